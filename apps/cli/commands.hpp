@@ -1,0 +1,12 @@
+#pragma once
+// Each subsystem adds its commands to the command line here.
+#include <CLI/CLI.hpp>
+
+#include "context.hpp"
+
+namespace cobranca::cli {
+
+void addDbCommands(CLI::App& app, Context& ctx);
+void addContaCommands(CLI::App& app, Context& ctx);
+
+}  // namespace cobranca::cli

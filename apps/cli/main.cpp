@@ -1,0 +1,36 @@
+// cobranca: the command-line host.
+#include <iostream>
+
+#include "commands.hpp"
+#include "forms/ui.hpp"
+
+int main(int argc, char** argv) {
+  using namespace cobranca::cli;
+  Context ctx;
+  CLI::App app{"cobranca: remessas e retornos de cobrança bancária"};
+  app.fallthrough();
+  app.require_subcommand(1);
+  app.add_option("--db", ctx.db, "Banco: caminho ou sqlite:CAMINHO, ou postgresql://... (padrão: $COBRANCA_DB)");
+  app.add_option("--usuario", ctx.user, "Usuário do banco");
+  app.add_option("--empresa", ctx.empresa, "Empresa de trabalho (padrão 1)");
+  app.add_flag("--json", ctx.json, "Saída em JSON");
+  app.add_flag("--sim", ctx.yes, "Responde sim às confirmações");
+
+  addDbCommands(app, ctx);
+  addContaCommands(app, ctx);
+
+  try {
+    app.parse(argc, argv);
+  } catch (const CLI::ParseError& e) {
+    return app.exit(e);
+  } catch (const CliError& e) {
+    std::cerr << "cobranca: " << e.what() << '\n';
+    return 1;
+  } catch (const cobranca::Abort&) {
+    return 1;
+  } catch (const std::exception& e) {
+    std::cerr << "cobranca: " << e.what() << '\n';
+    return 1;
+  }
+  return 0;
+}

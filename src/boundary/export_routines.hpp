@@ -1,0 +1,3 @@
+#pragma once
+// Declarations of the routines named in export_list.hpp: each writer and
+// reader family's header is included here.

@@ -1,0 +1,28 @@
+#pragma once
+// Lookup of writers and readers by export name: the generation of a batch
+// and a host's return screen find the routine that serves an account by the
+// name stored in the database.
+#include <string_view>
+#include <vector>
+
+namespace cobranca {
+
+using ExportEntry = void (*)(void* screenRef);
+
+enum class ExportKind { writer, reader };
+
+struct RegisteredExport {
+  std::string_view name;  // full export name
+  ExportKind kind;
+  ExportEntry entry;
+};
+
+const std::vector<RegisteredExport>& registeredExports();
+// Exact, case-sensitive lookup (the names in the database match letter for letter).
+const RegisteredExport* findExport(std::string_view name);
+
+// The names the host's export table lists: 71 writers, 51 readers.
+const std::vector<std::string_view>& specifiedWriterNames();
+const std::vector<std::string_view>& specifiedReaderNames();
+
+}  // namespace cobranca

@@ -1,0 +1,266 @@
+#include "session/db.hpp"
+
+#include <soci/postgresql/soci-postgresql.h>
+#include <soci/soci.h>
+#include <soci/sqlite3/soci-sqlite3.h>
+
+#include <cstdlib>
+#include <deque>
+#include <filesystem>
+
+#include "session/erp_schema.hpp"
+#include "session/sqlite_routines.hpp"
+
+namespace cobranca {
+namespace fs = std::filesystem;
+
+namespace {
+
+bool startsWith(std::string_view s, std::string_view p) { return s.substr(0, p.size()) == p; }
+
+std::string percentEncode(std::string_view s) {
+  static const char* hex = "0123456789ABCDEF";
+  std::string out;
+  for (unsigned char c : s) {
+    if (std::isalnum(c) || c == '-' || c == '_' || c == '.' || c == '~') {
+      out += static_cast<char>(c);
+    } else {
+      out += '%';
+      out += hex[c >> 4];
+      out += hex[c & 15];
+    }
+  }
+  return out;
+}
+
+// Keeps the values a statement binds alive while it runs.
+struct Binder {
+  std::deque<std::string> texts;
+  std::deque<double> doubles;
+  std::deque<long long> ints;
+  std::deque<soci::indicator> inds;
+
+  void bind(soci::details::prepare_temp_type& p, const Param& prm) {
+    const Value& v = prm.value;
+    if (v.isNull()) {
+      texts.emplace_back();
+      inds.push_back(soci::i_null);
+      p, soci::use(texts.back(), inds.back(), prm.name);
+    } else if (v.isInt()) {
+      ints.push_back(v.asInt());
+      p, soci::use(ints.back(), prm.name);
+    } else if (v.isDouble()) {
+      doubles.push_back(v.asDouble());
+      p, soci::use(doubles.back(), prm.name);
+    } else {
+      // Dates travel as ISO text: both engines read them by context, and on
+      // SQLite they compare with the stored text.
+      texts.push_back(v.asString());
+      p, soci::use(texts.back(), prm.name);
+    }
+  }
+};
+
+Value readCell(const soci::row& r, std::size_t i) {
+  if (r.get_indicator(i) == soci::i_null) return {};
+  switch (r.get_properties(i).get_data_type()) {
+    case soci::dt_string:
+    case soci::dt_xml:
+      return Value(r.get<std::string>(i));
+    case soci::dt_double:
+      return Value(r.get<double>(i));
+    case soci::dt_integer:
+      return Value(r.get<int>(i));
+    case soci::dt_long_long:
+      return Value(static_cast<long long>(r.get<long long>(i)));
+    case soci::dt_unsigned_long_long:
+      return Value(static_cast<long long>(r.get<unsigned long long>(i)));
+    case soci::dt_date: {
+      const std::tm t = r.get<std::tm>(i);
+      return Value(DateTime{t.tm_year + 1900, t.tm_mon + 1, t.tm_mday, t.tm_hour, t.tm_min, t.tm_sec});
+    }
+    default:
+      return Value(r.get<std::string>(i));
+  }
+}
+
+template <class F>
+auto guarded(F&& f) -> decltype(f()) {
+  try {
+    return f();
+  } catch (const soci::soci_error& e) {
+    throw DbError(e.get_error_message().empty() ? e.what() : e.get_error_message());
+  }
+}
+
+}  // namespace
+
+ConnectionSpec ConnectionSpec::parse(std::string_view server) {
+  ConnectionSpec s;
+  std::string_view v = server;
+  while (!v.empty() && std::isspace(static_cast<unsigned char>(v.front()))) v.remove_prefix(1);
+  while (!v.empty() && std::isspace(static_cast<unsigned char>(v.back()))) v.remove_suffix(1);
+  if (v.empty()) v = "";
+  if (startsWith(v, "postgresql://") || startsWith(v, "postgres://")) {
+    s.engine = Engine::postgresql;
+    s.target = std::string(v);
+  } else if (startsWith(v, "sqlite:")) {
+    s.target = std::string(v.substr(7));
+  } else {
+    s.target = std::string(v);
+  }
+  if (s.engine == Engine::sqlite && s.target.empty()) s.target = ConnectionSpec::parse(defaultServer()).target;
+  return s;
+}
+
+std::string ConnectionSpec::describe() const {
+  if (engine == Engine::sqlite) return "sqlite:" + target;
+  // Drop any password the URL itself carries.
+  std::string t = target;
+  if (auto at = t.find('@'); at != std::string::npos) {
+    auto scheme = t.find("://");
+    auto colon = t.find(':', scheme + 3);
+    if (colon != std::string::npos && colon < at) t.replace(colon, at - colon, ":***");
+  }
+  if (auto pw = t.find("password="); pw != std::string::npos) {
+    auto end = t.find('&', pw);
+    t.replace(pw + 9, (end == std::string::npos ? t.size() : end) - pw - 9, "***");
+  }
+  return t;
+}
+
+std::string defaultServer() {
+  if (const char* env = std::getenv("COBRANCA_DB"); env && *env) return env;
+  fs::path base;
+  if (const char* x = std::getenv("XDG_DATA_HOME"); x && *x) {
+    base = x;
+  } else if (const char* h = std::getenv("HOME"); h && *h) {
+    base = fs::path(h) / ".local" / "share";
+  } else {
+    base = fs::current_path();
+  }
+  return "sqlite:" + (base / "cobranca" / "cobranca.db").string();
+}
+
+Db::Db(const ConnectionSpec& spec) : spec_(spec), sql_(std::make_unique<soci::session>()) {
+  guarded([&] {
+    if (spec_.engine == Engine::sqlite) {
+      fs::path main(spec_.target);
+      if (spec_.target != ":memory:" && main.has_parent_path()) fs::create_directories(main.parent_path());
+      sql_->open(soci::sqlite3, "db=\"" + spec_.target + "\" timeout=30 synchronous=normal");
+      exec("PRAGMA foreign_keys = ON");
+      for (const auto& schema : erpSchemas()) {
+        const std::string file = spec_.target == ":memory:"
+                                     ? ":memory:"
+                                     : (main.parent_path() / (main.stem().string() + "." + schema + ".db")).string();
+        exec("ATTACH DATABASE :f AS " + schema, {{"f", file}});
+      }
+      routines_ = std::make_unique<SqliteRoutines>(*this);
+    } else {
+      std::string target = spec_.target;
+      if (!spec_.user.empty() || !spec_.password.empty()) {
+        target += target.find('?') == std::string::npos ? '?' : '&';
+        if (!spec_.user.empty()) target += "user=" + percentEncode(spec_.user);
+        if (!spec_.password.empty()) {
+          if (!spec_.user.empty()) target += '&';
+          target += "password=" + percentEncode(spec_.password);
+        }
+      }
+      sql_->open(soci::postgresql, target);
+    }
+    return 0;
+  });
+}
+
+Db::~Db() = default;
+
+void* Db::sqliteHandle() {
+  if (spec_.engine != Engine::sqlite) return nullptr;
+  return static_cast<soci::sqlite3_session_backend*>(sql_->get_backend())->conn_;
+}
+
+Dataset Db::query(std::string_view sqlText, const Params& params) {
+  return guarded([&] {
+    Binder binder;
+    soci::row r;
+    auto p = (sql_->prepare << std::string(sqlText));
+    for (const auto& prm : params) binder.bind(p, prm);
+    p, soci::into(r);
+    soci::statement st(p);
+    st.execute();
+    Dataset ds;
+    bool shaped = false;
+    while (st.fetch()) {
+      if (!shaped) {
+        for (std::size_t i = 0; i < r.size(); ++i) ds.addField(r.get_properties(i).get_name());
+        shaped = true;
+      }
+      std::vector<Value> values;
+      values.reserve(r.size());
+      for (std::size_t i = 0; i < r.size(); ++i) values.push_back(readCell(r, i));
+      ds.appendRow(std::move(values));
+    }
+    if (!shaped) {
+      for (std::size_t i = 0; i < r.size(); ++i) ds.addField(r.get_properties(i).get_name());
+    }
+    ds.first();
+    return ds;
+  });
+}
+
+long long Db::exec(std::string_view sqlText, const Params& params) {
+  return guarded([&] {
+    Binder binder;
+    auto p = (sql_->prepare << std::string(sqlText));
+    for (const auto& prm : params) binder.bind(p, prm);
+    soci::statement st(p);
+    st.execute(true);
+    return st.get_affected_rows();
+  });
+}
+
+Value Db::scalar(std::string_view sqlText, const Params& params) {
+  Dataset ds = query(sqlText, params);
+  if (ds.empty() || ds.fieldNames().empty()) return {};
+  return ds.row(0)[0];
+}
+
+void Db::script(std::string_view text) {
+  guarded([&] {
+    if (spec_.engine == Engine::sqlite) {
+      char* err = nullptr;
+      const std::string s(text);
+      if (sqlite_api::sqlite3_exec(static_cast<sqlite_api::sqlite3*>(sqliteHandle()), s.c_str(), nullptr, nullptr, &err) != SQLITE_OK) {
+        std::string msg = err ? err : "sqlite error";
+        sqlite_api::sqlite3_free(err);
+        throw DbError(msg);
+      }
+    } else {
+      // libpq runs a multi-statement text in one simple query.
+      auto* be = static_cast<soci::postgresql_session_backend*>(sql_->get_backend());
+      PGresult* res = PQexec(be->conn_, std::string(text).c_str());
+      const auto status = PQresultStatus(res);
+      std::string msg = PQresultErrorMessage(res);
+      PQclear(res);
+      if (status != PGRES_COMMAND_OK && status != PGRES_TUPLES_OK) throw DbError(msg);
+    }
+    return 0;
+  });
+}
+
+void Db::begin() {
+  if (txDepth_++ == 0) guarded([&] { sql_->begin(); return 0; });
+}
+
+void Db::commit() {
+  if (txDepth_ > 0 && --txDepth_ == 0) guarded([&] { sql_->commit(); return 0; });
+}
+
+void Db::rollback() {
+  if (txDepth_ > 0) {
+    txDepth_ = 0;
+    guarded([&] { sql_->rollback(); return 0; });
+  }
+}
+
+}  // namespace cobranca

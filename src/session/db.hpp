@@ -1,0 +1,115 @@
+#pragma once
+// The one database connection of a session, over SOCI. SQLite is the
+// embedded default (one file per ERP schema, attached under the schema's
+// name so that orvex_fin.remessa reads the same on both engines);
+// PostgreSQL is the server for shared use.
+//
+// SQL is written once for both engines: the ERP routines are functions named
+// as the ERP names them, quoted ("orvex_fin.pkg_remessa.numero_titulo_itau"),
+// sequences are read with nextval('orvex_fin.sq_remessa'), the clock with
+// sysdate(). Values always travel as bound :name parameters.
+#include <memory>
+#include <optional>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include "session/dataset.hpp"
+#include "session/value.hpp"
+
+namespace soci {
+class session;
+}
+
+namespace cobranca {
+
+enum class Engine { sqlite, postgresql };
+
+struct Param {
+  std::string name;
+  Value value;
+};
+using Params = std::vector<Param>;
+
+// A database failure, with the engine's own message.
+class DbError : public std::runtime_error {
+ public:
+  using std::runtime_error::runtime_error;
+};
+
+struct ConnectionSpec {
+  Engine engine = Engine::sqlite;
+  std::string target;  // SQLite main file path, or the PostgreSQL URL/keywords
+  std::string user;
+  std::string password;
+
+  // "sqlite:PATH", a plain path, or a postgresql:// URL ("" = default place).
+  static ConnectionSpec parse(std::string_view server);
+  // What may be shown to a person: never the password.
+  std::string describe() const;
+};
+
+// The default embedded database: $COBRANCA_DB, else
+// $XDG_DATA_HOME/cobranca/cobranca.db, else ~/.local/share/cobranca/cobranca.db.
+std::string defaultServer();
+
+class SqliteRoutines;  // the ERP routines registered on a SQLite connection
+
+class Db {
+ public:
+  explicit Db(const ConnectionSpec& spec);
+  ~Db();
+  Db(const Db&) = delete;
+  Db& operator=(const Db&) = delete;
+
+  Engine engine() const { return spec_.engine; }
+  const ConnectionSpec& spec() const { return spec_; }
+  soci::session& session() { return *sql_; }
+
+  Dataset query(std::string_view sql, const Params& params = {});
+  long long exec(std::string_view sql, const Params& params = {});
+  // First column of the first row, or null when there is no row.
+  Value scalar(std::string_view sql, const Params& params = {});
+  // Runs a script of ';'-separated statements (schema files).
+  void script(std::string_view sql);
+
+  void begin();
+  void commit();
+  void rollback();
+  bool inTransaction() const { return txDepth_ > 0; }
+
+  // The SQLite handle, for the routines registered on it (null on PostgreSQL).
+  void* sqliteHandle();
+  // Working company as session state on SQLite (PostgreSQL keeps it in the session).
+  SqliteRoutines* sqliteRoutines() { return routines_.get(); }
+
+ private:
+  ConnectionSpec spec_;
+  std::unique_ptr<soci::session> sql_;
+  std::unique_ptr<SqliteRoutines> routines_;
+  int txDepth_ = 0;
+};
+
+// Commits on commit(), rolls back when it leaves scope otherwise.
+class Transaction {
+ public:
+  explicit Transaction(Db& db) : db_(db) { db_.begin(); }
+  ~Transaction() {
+    if (!done_) {
+      try {
+        db_.rollback();
+      } catch (...) {
+      }
+    }
+  }
+  void commit() {
+    db_.commit();
+    done_ = true;
+  }
+
+ private:
+  Db& db_;
+  bool done_ = false;
+};
+
+}  // namespace cobranca

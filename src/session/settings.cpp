@@ -1,0 +1,89 @@
+#include "session/settings.hpp"
+
+#include <sys/stat.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <random>
+
+namespace cobranca {
+namespace fs = std::filesystem;
+
+namespace {
+std::string trim(std::string s) {
+  const auto b = s.find_first_not_of(" \t\r\n");
+  if (b == std::string::npos) return {};
+  const auto e = s.find_last_not_of(" \t\r\n");
+  return s.substr(b, e - b + 1);
+}
+}  // namespace
+
+std::string Settings::defaultPath() {
+  if (const char* p = std::getenv("COBRANCA_CONFIG"); p && *p) return p;
+  fs::path base;
+  if (const char* x = std::getenv("XDG_CONFIG_HOME"); x && *x) base = x;
+  else if (const char* h = std::getenv("HOME"); h && *h) base = fs::path(h) / ".config";
+  else base = fs::current_path();
+  return (base / "cobranca" / "cobranca.conf").string();
+}
+
+Settings Settings::load(const std::string& path) {
+  Settings s;
+  s.path_ = path;
+  std::ifstream in(path);
+  std::string line;
+  while (std::getline(in, line)) {
+    line = trim(line);
+    if (line.empty() || line[0] == '#') continue;
+    auto eq = line.find('=');
+    if (eq == std::string::npos) continue;
+    s.file_[trim(line.substr(0, eq))] = trim(line.substr(eq + 1));
+  }
+  return s;
+}
+
+std::optional<std::string> Settings::get(const SettingKey& key) const {
+  if (const char* e = std::getenv(key.env); e && *e) return std::string(e);
+  if (auto it = file_.find(key.name); it != file_.end() && !it->second.empty()) return it->second;
+  return std::nullopt;
+}
+
+std::string Settings::getOr(const SettingKey& key, std::string fallback) const {
+  auto v = get(key);
+  return v ? *v : std::move(fallback);
+}
+
+void Settings::store(const SettingKey& key, const std::string& value) {
+  file_[key.name] = value;
+  fs::path p(path_);
+  if (p.has_parent_path()) fs::create_directories(p.parent_path());
+  const std::string tmp = path_ + ".tmp";
+  {
+    std::ofstream out(tmp, std::ios::trunc);
+    ::chmod(tmp.c_str(), 0600);
+    out << "# cobranca settings; environment variables override these values\n";
+    for (const auto& [k, v] : file_) out << k << '=' << v << '\n';
+    if (!out) throw std::runtime_error("Não foi possível gravar as configurações em " + path_);
+  }
+  fs::rename(tmp, p);
+}
+
+std::string Settings::scramblerKey() {
+  if (auto k = get(setting::scramblerKey)) return *k;
+  // 47 characters of letters, digits and punctuation.
+  static const char alphabet[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789!#$%&*+-./:;=?@_";
+  std::random_device rd;
+  std::uniform_int_distribution<std::size_t> pick(0, sizeof alphabet - 2);
+  std::string key;
+  for (int i = 0; i < 47; ++i) key += alphabet[pick(rd)];
+  store(setting::scramblerKey, key);
+  return key;
+}
+
+Settings& settings() {
+  static Settings s = Settings::load();
+  return s;
+}
+
+}  // namespace cobranca

@@ -1,0 +1,131 @@
+#include "session/sqlite_routines.hpp"
+
+#include <pwd.h>
+#include <sqlite3.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <deque>
+#include <stdexcept>
+
+#include "session/db.hpp"
+
+namespace cobranca {
+namespace {
+
+using Call = SqliteRoutines::Call;
+
+Value fromSqlite(sqlite3_value* v) {
+  switch (sqlite3_value_type(v)) {
+    case SQLITE_INTEGER:
+      return Value(static_cast<long long>(sqlite3_value_int64(v)));
+    case SQLITE_FLOAT:
+      return Value(sqlite3_value_double(v));
+    case SQLITE_TEXT:
+      return Value(std::string(reinterpret_cast<const char*>(sqlite3_value_text(v)),
+                               static_cast<std::size_t>(sqlite3_value_bytes(v))));
+    case SQLITE_NULL:
+      return {};
+    default:
+      return Value(std::string(static_cast<const char*>(sqlite3_value_blob(v)),
+                               static_cast<std::size_t>(sqlite3_value_bytes(v))));
+  }
+}
+
+void toSqlite(sqlite3_context* ctx, const Value& v) {
+  if (v.isNull()) sqlite3_result_null(ctx);
+  else if (v.isInt()) sqlite3_result_int64(ctx, v.asInt());
+  else if (v.isDouble()) sqlite3_result_double(ctx, v.asDouble());
+  else {
+    const std::string s = v.asString();
+    sqlite3_result_text(ctx, s.c_str(), static_cast<int>(s.size()), SQLITE_TRANSIENT);
+  }
+}
+
+void dispatch(sqlite3_context* ctx, int argc, sqlite3_value** argv) {
+  auto* call = static_cast<Call*>(sqlite3_user_data(ctx));
+  try {
+    std::vector<Value> args;
+    args.reserve(static_cast<std::size_t>(argc));
+    for (int i = 0; i < argc; ++i) args.push_back(fromSqlite(argv[i]));
+    toSqlite(ctx, call->routine->fn(*call->self, args));
+  } catch (const std::exception& e) {
+    sqlite3_result_error(ctx, e.what(), -1);
+  }
+}
+
+std::string digitsOnly(const std::string& s) {
+  std::string out;
+  for (char c : s)
+    if (c >= '0' && c <= '9') out += c;
+  return out;
+}
+
+}  // namespace
+
+SqliteRoutines::SqliteRoutines(Db& db) : db_(db) {
+  // No database users on the embedded engine: the login's user name when
+  // given (set by the session), else the operating-system user.
+  if (const passwd* pw = ::getpwuid(::getuid()); pw && pw->pw_name) user = pw->pw_name;
+  else if (const char* u = std::getenv("USER"); u && *u) user = u;
+  add(sessionRoutines());
+  add(financeRoutines());
+}
+
+void SqliteRoutines::add(const std::vector<Routine>& routines) {
+  auto* handle = static_cast<sqlite3*>(db_.sqliteHandle());
+  for (const auto& r : routines) {
+    registered_.push_back(r);
+    calls_.push_back({this, &registered_.back()});
+    void* userData = &calls_.back();
+    if (sqlite3_create_function_v2(handle, r.name, r.args, SQLITE_UTF8, userData, dispatch, nullptr, nullptr,
+                                   nullptr) != SQLITE_OK)
+      throw DbError(std::string("cannot register routine ") + r.name);
+  }
+}
+
+std::vector<SqliteRoutines::Routine> sessionRoutines() {
+  using A = const std::vector<Value>&;
+  using S = SqliteRoutines&;
+  return {
+      {"sysdate", 0, [](S, A) { return Value(DateTime::now()); }},
+      {"orvex.user", 0, [](S s, A) { return Value(s.user); }},
+      {"nextval", 1,
+       [](S s, A a) {
+         const std::string name = a[0].asString();
+         Dataset r = s.db().query(
+             "UPDATE orvex.sequencia SET valor = valor + 1 WHERE nome = lower(:n) RETURNING valor", {{"n", name}});
+         if (r.empty()) throw std::runtime_error("sequence \"" + name + "\" does not exist");
+         return r.row(0)[0];
+       }},
+      {"setval", 2,
+       [](S s, A a) {
+         const std::string name = a[0].asString();
+         if (s.db().exec("UPDATE orvex.sequencia SET valor = :v WHERE nome = lower(:n)",
+                         {{"v", a[1].asInt()}, {"n", name}}) == 0)
+           throw std::runtime_error("sequence \"" + name + "\" does not exist");
+         return a[1];
+       }},
+      {"orvex.pkg_orvex.set_empresa", 1,
+       [](S s, A a) {
+         s.empresa = a[0].asDouble();
+         return Value();
+       }},
+      {"orvex.pkg_orvex.get_empresa", 0, [](S s, A) { return Value(static_cast<long long>(s.empresa)); }},
+      {"orvex.set_nls_parameters", 0, [](S, A) { return Value(); }},
+      {"orvex.so_numero", 1,
+       [](S, A a) { return a[0].isNull() ? Value() : Value(digitsOnly(a[0].asString())); }},
+      {"orvex.pkg_rpl.enable_replication_mode", 0,
+       [](S s, A) {
+         s.replicationMode = true;
+         return Value();
+       }},
+      {"orvex.pkg_rpl.disable_replication_mode", 0,
+       [](S s, A) {
+         s.replicationMode = false;
+         return Value();
+       }},
+  };
+}
+
+}  // namespace cobranca
