@@ -2,7 +2,7 @@
 
 #include <array>
 
-#include "writers/remove_acentos.hpp"
+#include "session/text.hpp"
 #include "writers/windows1252.hpp"
 
 namespace cobranca::writers {
@@ -12,7 +12,7 @@ std::array<char, 256> buildTable() {
   std::array<char, 256> t{};
   for (int b = 0; b < 256; ++b) {
     const std::string one(1, static_cast<char>(b));
-    const std::string back = toWindows1252(removeAcentos(fromWindows1252(one)));
+    const std::string back = toWindows1252(RemoveAcentos(fromWindows1252(one)));
     // One character for one; anything else would break widths, so keep the byte.
     t[static_cast<std::size_t>(b)] = back.size() == 1 ? back[0] : static_cast<char>(b);
   }
