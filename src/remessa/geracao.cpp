@@ -380,6 +380,7 @@ void GeracaoRemessa::AtualizaTipoRemessaTitulos() {
 
 void GeracaoRemessa::b_Enviar() {
   registros = 0;
+  gerado = false;
   if (!VerificaInstrucoesDePara() || !VerificaEspecieHomologada()) throw Abort{};
 
   const std::string tipo = db_.scalar("SELECT TIPO_REMESSA FROM orvex_fin.conta_corrente "
@@ -418,6 +419,7 @@ void GeracaoRemessa::b_Enviar() {
       GeraArquivoRotinaBanco();
     }
     grava(semDiretorioConta);
+    gerado = true;
   }
   AtualizaTipoRemessaTitulos();
 }

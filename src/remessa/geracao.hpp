@@ -57,6 +57,7 @@ class GeracaoRemessa {
   Dataset qryRemessaCNAB400;
   Dataset Q_Remessa;
   long registros = 0;  // records of the file written
+  bool gerado = false;  // the file was written and the batch recorded
 
   // Loads every input for a batch key.
   void load(double sequencialRemessa);
