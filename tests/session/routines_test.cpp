@@ -179,13 +179,10 @@ TEST_P(FinanceRoutinesTest, AbatementsAndWhichInstructionsTravel) {
   instruction(31, 100, 3, 6, "A", "31/12/2030");
   instruction(32, 100, 3, 4, "A", "abc");
 
-  const auto f = [&](const char* routine, const Params& p, int args) {
-    std::string sql = std::string("SELECT \"orvex_fin.") + routine + "\"(:b, :t";
-    if (args >= 3) sql += ", :c";
-    if (args == 4) sql = std::string("SELECT \"orvex_fin.") + routine + "\"(:b, :t, :k, :c";
-    return one(sql + ")", p);
+  const auto call = [&](const char* routine, const char* args, const Params& p) {
+    return one(std::string("SELECT \"orvex_fin.") + routine + "\"(" + args + ")", p);
   };
-  const auto total = [&](int b, int t) { return f("valor_abatimento_remessa", {{"b", b}, {"t", t}}, 2).asDouble(-1); };
+  const auto total = [&](int b, int t) { return call("valor_abatimento_remessa", ":b, :t", {{"b", b}, {"t", t}}).asDouble(-1); };
   EXPECT_DOUBLE_EQ(total(100, 1), 150.50);
   EXPECT_DOUBLE_EQ(total(200, 1), 7);
   EXPECT_DOUBLE_EQ(total(100, 2), 1245.06);
@@ -193,7 +190,7 @@ TEST_P(FinanceRoutinesTest, AbatementsAndWhichInstructionsTravel) {
   EXPECT_DOUBLE_EQ(total(300, 3), 0);  // nothing: 0, not null
 
   const auto own = [&](int b, int t, int k, int c) {
-    return f("valor_abatimento_remessa", {{"b", b}, {"t", t}, {"k", k}, {"c", c}}, 4).asDouble(-1);
+    return call("valor_abatimento_remessa", ":b, :t, :k, :c", {{"b", b}, {"t", t}, {"k", k}, {"c", c}}).asDouble(-1);
   };
   EXPECT_DOUBLE_EQ(own(100, 1, 11, 1), 150.50);  // the entry carries the batch's abatement
   EXPECT_DOUBLE_EQ(own(100, 1, 12, 4), 150.50);
@@ -201,7 +198,7 @@ TEST_P(FinanceRoutinesTest, AbatementsAndWhichInstructionsTravel) {
   EXPECT_DOUBLE_EQ(own(100, 3, 31, 6), 0);
 
   const auto possue = [&](int t, int c) {
-    return f("possue_instrucao_remessa", {{"b", 100}, {"t", t}, {"c", c}}, 3).asInt(-1);
+    return call("possue_instrucao_remessa", ":b, :t, :c", {{"b", 100}, {"t", t}, {"c", c}}).asInt(-1);
   };
   EXPECT_EQ(possue(1, 1), 0);
   EXPECT_EQ(possue(1, 4), 1) << "the abatement travels in the entry record";
@@ -210,7 +207,7 @@ TEST_P(FinanceRoutinesTest, AbatementsAndWhichInstructionsTravel) {
   EXPECT_EQ(possue(3, 4), 0);
 
   const auto apenas = [&](int t, int c) {
-    return f("apenas_instrucao_abatimento", {{"b", 100}, {"t", t}, {"c", c}}, 3).asInt(-1);
+    return call("apenas_instrucao_abatimento", ":b, :t, :c", {{"b", 100}, {"t", t}, {"c", c}}).asInt(-1);
   };
   EXPECT_EQ(apenas(1, 4), 0);
   EXPECT_EQ(apenas(1, 1), 0);
