@@ -90,6 +90,8 @@ void GeracaoRemessa::load(double sequencialRemessa) {
   else if (!anual && banco != 748) identificador = ddmm + n4;
   else if (!anual) identificador = mesSicredi(data.month) + two(data.day);
   else identificador = n4;
+  lote.addField("IDENTIFICADOR_REMESSA");
+  lote.addField("IDENTIFICADOR_REMESSA_SEM_EXT");
   lote.edit();
   lote.set("IDENTIFICADOR_REMESSA", identificador);
   lote.set("IDENTIFICADOR_REMESSA_SEM_EXT", anual ? n4 : two(data.day) + n4);
@@ -223,9 +225,9 @@ int GeracaoRemessa::NumeradorRemessa(double sequencialRemessa) {
     const Value n = db_.scalar(
         "SELECT count(*) FROM orvex_fin.remessa WHERE CODIGO_EMPRESA = :EMPRESA AND CODIGO_BANCO = :BANCO "
         "AND COALESCE(SEQUENCIAL_CONTA_CORRENTE, 0) = :CONTA AND DATA >= :DIA AND DATA < :PROXIMO",
-        {{"EMPRESA", r.at(0, "CODIGO_EMPRESA")},
-         {"BANCO", r.at(0, "CODIGO_BANCO")},
-         {"CONTA", r.at(0, "CONTA")},
+        {{"EMPRESA", r.at(0, "CODIGO_EMPRESA").asDouble()},
+         {"BANCO", r.at(0, "CODIGO_BANCO").asDouble()},
+         {"CONTA", r.at(0, "CONTA").asDouble()},
          {"DIA", dia},
          {"PROXIMO", dia.addDays(1)}});
     return static_cast<int>(n.asInt(1));
