@@ -2,7 +2,9 @@
 
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <cstdio>
+#include <map>
 #include <set>
 
 #include "boundary/registry.hpp"
@@ -186,10 +188,15 @@ bool GeracaoRemessa::VerificaEspecieHomologada() {
       {{"SEQUENCIAL_REMESSA", lote["SEQUENCIAL_REMESSA"]}});
   std::string especies;
   std::set<long long> vistas;
+  std::map<std::pair<double, double>, bool> homologadas;  // asked once per species and account
   auto& g = globalLibrary();
   for (std::size_t i = 0; i < titulos.size(); ++i) {
     const double especie = titulos.at(i, "ID_ESPECIE_COBRANCA").asDouble();
-    if (g.existeHomologacao(especie, titulos.at(i, "CONTA").asDouble())) continue;
+    const double conta = titulos.at(i, "CONTA").asDouble();
+    auto found = homologadas.find({especie, conta});
+    if (found == homologadas.end())
+      found = homologadas.emplace(std::make_pair(especie, conta), g.existeHomologacao(especie, conta)).first;
+    if (found->second) continue;
     const double chave = titulos.at(i, "SEQUENCIAL_INSTRUCAO_RECEBER").asDouble();
     for (std::size_t k = 0; k < instrucoes.size(); ++k)
       if (instrucoes.at(k, "SEQUENCIAL_INSTRUCAO_RECEBER").asDouble() == chave) {
@@ -306,8 +313,6 @@ void GeracaoRemessa::abreLinhasRemessa() {
   // bank, so that no writer can read the rows of an earlier batch.
   qryRemessaCNAB400 = writers::qryRemessaCNAB400(db_, lote["CODIGO_BANCO"].asInt(),
                                                  lote["SEQUENCIAL_REMESSA"].asDouble());
-  Q_Remessa = qryRemessaCNAB400;
-  Q_Remessa.first();
 }
 
 void GeracaoRemessa::GeraArquivoRotinaBanco() {
@@ -370,11 +375,21 @@ void GeracaoRemessa::AtualizaTipoRemessaTitulos() {
   const Value tipo = db_.scalar(
       "SELECT TIPO_REMESSA FROM orvex_fin.conta_corrente WHERE SEQUENCIAL_CONTA_CORRENTE = :SEQ",
       {{"SEQ", lote["SEQUENCIAL_CONTA_CORRENTE"].asInt()}});
+  // The titles of the loaded instruction rows, a few hundred per statement,
+  // each statement inside the replication mode as the ERP requires.
+  constexpr std::size_t kLote = 500;
   Transaction tx(db_);
-  for (std::size_t i = 0; i < instrucoes.size(); ++i) {
+  for (std::size_t inicio = 0; inicio < instrucoes.size(); inicio += kLote) {
+    const std::size_t fim = std::min(instrucoes.size(), inicio + kLote);
+    std::string sql = "UPDATE orvex_fin.titulo_receber SET TIPO_REMESSA = :TIPO WHERE SEQUENCIAL_TITULO_RECEBER IN (";
+    Params params{{"TIPO", tipo}};
+    for (std::size_t i = inicio; i < fim; ++i) {
+      const std::string nome = "T" + std::to_string(i - inicio);
+      sql += (i > inicio ? ", :" : ":") + nome;
+      params.push_back({nome, instrucoes.at(i, "SEQUENCIAL_TITULO_RECEBER").asDouble()});
+    }
     db_.exec("SELECT \"orvex.pkg_rpl.enable_replication_mode\"()");
-    db_.exec("UPDATE orvex_fin.titulo_receber SET TIPO_REMESSA = :TIPO WHERE SEQUENCIAL_TITULO_RECEBER = :TITULO",
-             {{"TIPO", tipo}, {"TITULO", instrucoes.at(i, "SEQUENCIAL_TITULO_RECEBER")}});
+    db_.exec(sql + ")", params);
     db_.exec("SELECT \"orvex.pkg_rpl.disable_replication_mode\"()");
   }
   tx.commit();
@@ -403,7 +418,7 @@ void GeracaoRemessa::b_Enviar() {
   }
 
   if (confirmado) {
-    if (!Q_Remessa.empty() && Q_Remessa.at(0, "UTILIZA_COBREBEMX").asDouble() != 0) {
+    if (!Q_Remessa().empty() && Q_Remessa().at(0, "UTILIZA_COBREBEMX").asDouble() != 0) {
       GeraArquivoCobreBemX();
     } else {
       ValidacaoHomologacaoRemessa homologacao(db_, ui_);

@@ -55,7 +55,8 @@ class GeracaoRemessa {
   // State of the detail screen kept between generations, and outputs.
   std::string nome_arquivo;
   Dataset qryRemessaCNAB400;
-  Dataset Q_Remessa;
+  // The working copy generation itself reads: the same rows (not copied).
+  const Dataset& Q_Remessa() const { return qryRemessaCNAB400; }
   long registros = 0;  // records of the file written
   bool gerado = false;  // the file was written and the batch recorded
 

@@ -2,7 +2,9 @@
 
 #include <cmath>
 #include <cstdio>
+#include <map>
 #include <set>
+#include <unordered_map>
 #include <string_view>
 
 namespace cobranca::writers {
@@ -152,11 +154,6 @@ std::string rowQuery(long long bank) {
   (SELECT MAX(co.CALCULO_MORA) FROM orvex.config_orvex co) AS CALCULO_MORA,
   (SELECT MAX(co.CALCULO_MULTA) FROM orvex.config_orvex co) AS CALCULO_MULTA,
   ib.RETORNA_TIT_CARTEIRA_COBRANCA, ib.TIPO_COBRANCA1, ib.TIPO_COBRANCA2,
-  "orvex_fin.pkg_instrucao_cobranca.troca_instrucao_cobranca"(:CODIGO_BANCO, it.CODIGO_INSTRUCAO_COBRANCA, 'REM')
-    AS CODIGO_INSTRUCAO_COBRANCA,
-  "orvex_fin.pkg_remessa.formata_codigo_cedente"(t.CODIGO_BANCO,
-    CAST(COALESCE(cc.CODIGO_CEDENTE, '') || COALESCE(cc.DIGITO_CEDENTE, '') AS VARCHAR(60))) AS CODIGO_CEDENTE_FORMATADO,
-  "orvex_fin.pkg_remessa.formata_data_remessa"(t.CODIGO_BANCO, r.DATA) AS DATA_REMESSA_BANCO,
   "orvex_fin.valor_abatimento_remessa"(r.SEQUENCIAL_REMESSA, t.SEQUENCIAL_TITULO_RECEBER,
     it.SEQUENCIAL_INSTRUCAO_RECEBER, it.CODIGO_INSTRUCAO_COBRANCA) AS ABATIMENTO_REMESSA,
   "orvex_fin.apenas_instrucao_abatimento"(r.SEQUENCIAL_REMESSA, t.SEQUENCIAL_TITULO_RECEBER,
@@ -312,6 +309,59 @@ std::string personCode(const std::string& type, std::string_view f, std::string_
 
 Value textOrNull(const Value& v) { return v.isNull() ? Value() : Value(v.asString()); }
 
+// Column indexes by name, looked up once per name: a row set of 100 000
+// rows reads some 250 columns per row.
+class ColumnIndex {
+ public:
+  explicit ColumnIndex(const Dataset& ds) : ds_(ds) {}
+  std::size_t operator()(std::string_view name) {
+    auto it = cache_.find(name);
+    if (it != cache_.end()) return it->second;
+    const int i = ds_.indexOf(name);
+    if (i < 0) throw std::out_of_range("Field '" + std::string(name) + "' not found");
+    return cache_.emplace(name, static_cast<std::size_t>(i)).first->second;
+  }
+
+ private:
+  const Dataset& ds_;
+  std::unordered_map<std::string_view, std::size_t> cache_;
+};
+
+// Routines whose result depends on a few distinct arguments (the bank's
+// instruction code, the cedente and date forms) are asked once per value.
+class RoutineCache {
+ public:
+  explicit RoutineCache(Db& db) : db_(db) {}
+  Value troca(long long banco, long long codigo) {
+    return memo(troca_, std::to_string(banco) + "|" + std::to_string(codigo), [&] {
+      return db_.scalar("SELECT \"orvex_fin.pkg_instrucao_cobranca.troca_instrucao_cobranca\"(:b, :c, 'REM')",
+                        {{"b", banco}, {"c", codigo}});
+    });
+  }
+  Value cedente(long long banco, const std::string& cedente) {
+    return memo(cedente_, std::to_string(banco) + "|" + cedente, [&] {
+      return db_.scalar("SELECT \"orvex_fin.pkg_remessa.formata_codigo_cedente\"(:b, CAST(:c AS VARCHAR(60)))",
+                        {{"b", banco}, {"c", cedente}});
+    });
+  }
+  Value data(long long banco, const Value& data) {
+    return memo(data_, std::to_string(banco) + "|" + data.asString(), [&] {
+      return db_.scalar("SELECT \"orvex_fin.pkg_remessa.formata_data_remessa\"(:b, :d)",
+                        {{"b", banco}, {"d", data}});
+    });
+  }
+
+ private:
+  template <class F>
+  Value memo(std::map<std::string, Value>& m, const std::string& key, F&& f) {
+    auto it = m.find(key);
+    if (it != m.end()) return it->second;
+    return m.emplace(key, f()).first->second;
+  }
+  Db& db_;
+  std::map<std::string, Value> troca_, cedente_, data_;
+};
+
 }  // namespace
 
 Dataset qryRemessaCNAB400(Db& db, long long codigoBanco, double sequencialRemessa) {
@@ -326,14 +376,24 @@ Dataset qryRemessaCNAB400(Db& db, long long codigoBanco, double sequencialRemess
   double total = 0;
   long long qtd[5] = {0, 0, 0, 0, 0};
   double sum[5] = {0, 0, 0, 0, 0};
+  ColumnIndex in(raw), at(out);
+  RoutineCache routines(db);
+  std::vector<std::vector<Value>> built;
+  built.reserve(n);
 
   for (std::size_t i = 0; i < n; ++i) {
-    auto get = [&](std::string_view c) -> const Value& { return raw.at(i, c); };
+    const std::vector<Value>& rawRow = raw.row(i);
+    auto get = [&](std::string_view c) -> const Value& { return rawRow[in(c)]; };
     auto str = [&](std::string_view c) { return get(c).asString(); };
     auto num = [&](std::string_view c) { return get(c).asDouble(); };
 
-    out.append();
-    auto set = [&](std::string_view c, Value v) { out.set(c, std::move(v)); };
+    std::vector<Value> vals(out.fieldNames().size());
+    auto set = [&](std::string_view c, Value v) { vals[at(c)] = std::move(v); };
+    const long long titleBankCode = get("CODIGO_BANCO").asInt();
+    set("CODIGO_INSTRUCAO_COBRANCA", routines.troca(bank, get("CODIGO_INTERNO").asInt()));
+    set("CODIGO_CEDENTE_FORMATADO",
+        routines.cedente(titleBankCode, str("CODIGO_CEDENTE") + str("DIGITO_CEDENTE")));
+    const Value dataRemessaBanco = routines.data(titleBankCode, get("DATA_REMESSA_RAW"));
     const bool cobreBemX = num("UTILIZA_COBREBEMX") != 0;
 
     // Company and account
@@ -343,7 +403,6 @@ Dataset qryRemessaCNAB400(Db& db, long long codigoBanco, double sequencialRemess
     const std::string avalistaTipo = str("TIPO_PESSOA_AVALISTA");
     set("CODIGO_CEDENTE", textOrNull(get("CODIGO_CEDENTE")));
     set("DIGITO_CEDENTE", textOrNull(get("DIGITO_CEDENTE")));
-    set("CODIGO_CEDENTE_FORMATADO", textOrNull(get("CODIGO_CEDENTE_FORMATADO")));
     set("TIPO_INSCRICAO_EMPRESA", empresaTipo);
     set("TIPO_INSCRICAO_AGENCIA", "02");
     set("INSCRICAO_EMPRESA", digits(str("CNPJ_EMPRESA")));
@@ -413,7 +472,7 @@ Dataset qryRemessaCNAB400(Db& db, long long codigoBanco, double sequencialRemess
     const double diasProtesto = num("DIAS_PROTESTO");
     set("DIAS_PROTESTO_FORMATADO", zeroPad(std::to_string(static_cast<long long>(diasProtesto)), 3));
     set("PROTESTAR", diasProtesto > 0 ? 1.0 : 2.0);
-    set("CODIGO_INSTRUCAO_COBRANCA", textOrNull(get("CODIGO_INSTRUCAO_COBRANCA")));
+    set("CODIGO_INSTRUCAO_COBRANCA", textOrNull(vals[at("CODIGO_INSTRUCAO_COBRANCA")]));
     const auto dataInstrucao = get("DATA_INSTRUCAO_RAW").asDate();
     set("DATA_INSTRUCAO", dataInstrucao ? zeroPad(std::to_string(dataInstrucao->year), 4) +
                                               two(dataInstrucao->month) + two(dataInstrucao->day)
@@ -515,7 +574,7 @@ Dataset qryRemessaCNAB400(Db& db, long long codigoBanco, double sequencialRemess
     const auto multaData = vencimento ? std::optional<DateTime>(vencimento->addDays(1)) : std::nullopt;
     const auto descontoData = get("DATA_DESCONTO_RAW").asDate();
     const auto notaData = get("DATA_EMISSAO_NOTA_RAW").asDate();
-    set("DATA_REMESSA", trim(str("DATA_REMESSA_BANCO")));
+    set("DATA_REMESSA", trim(dataRemessaBanco.asString()));
     set("DATA_REMESSA_240", ddmmyyyy(dataRemessa));
     set("DATA_HORA_REMESSA_240",
         dataRemessa ? ddmmyyyy(dataRemessa) + two(dataRemessa->hour) + two(dataRemessa->minute) +
@@ -544,25 +603,24 @@ Dataset qryRemessaCNAB400(Db& db, long long codigoBanco, double sequencialRemess
     set("DATA_REMESSA_CBX", dataRemessa ? Value(dataRemessa->dateOnly()) : Value());
     set("DATA_EMISSAO_CBX", emissao ? Value(emissao->dateOnly()) : Value());
     set("DATA_VENCIMENTO_CBX", vencimento ? Value(vencimento->dateOnly()) : Value());
-    out.post();
+    built.push_back(std::move(vals));
   }
 
   // Aggregates over the whole row set, the same on every row.
-  for (std::size_t i = 0; i < n; ++i) {
-    out.moveTo(i);
-    out.edit();
-    out.set("QTD_TITULOS", static_cast<double>(titles.size()));
-    out.set("VALOR_TOTAL_TITULOS", total);
-    const char* names[][2] = {{"QTDE_COBRANCA_SIMPLES", "VALOR_COBRANCA_SIMPLES"},
-                              {"QTDE_COBRANCA_CAUCIONADA", "VALOR_COBRANCA_CAUCIONADA"},
-                              {"QTDE_COBRANCA_DESCONTADA", "VALOR_COBRANCA_DESCONTADA"},
-                              {"QTDE_COBRANCA_VINCULADA", "VALOR_COBRANCA_VINCULADA"}};
-    const int kinds[] = {0, 1, 2, 4};
-    for (int k = 0; k < 4; ++k) {
-      out.set(names[k][0], zeroPad(std::to_string(qtd[kinds[k]] * 3), 6));
-      out.set(names[k][1], amount(sum[kinds[k]], 17));
-    }
-    out.post();
+  const char* names[][2] = {{"QTDE_COBRANCA_SIMPLES", "VALOR_COBRANCA_SIMPLES"},
+                            {"QTDE_COBRANCA_CAUCIONADA", "VALOR_COBRANCA_CAUCIONADA"},
+                            {"QTDE_COBRANCA_DESCONTADA", "VALOR_COBRANCA_DESCONTADA"},
+                            {"QTDE_COBRANCA_VINCULADA", "VALOR_COBRANCA_VINCULADA"}};
+  const int kinds[] = {0, 1, 2, 4};
+  std::vector<std::pair<std::size_t, Value>> aggregates = {
+      {at("QTD_TITULOS"), static_cast<double>(titles.size())}, {at("VALOR_TOTAL_TITULOS"), total}};
+  for (int k = 0; k < 4; ++k) {
+    aggregates.emplace_back(at(names[k][0]), zeroPad(std::to_string(qtd[kinds[k]] * 3), 6));
+    aggregates.emplace_back(at(names[k][1]), amount(sum[kinds[k]], 17));
+  }
+  for (auto& vals : built) {
+    for (const auto& [index, value] : aggregates) vals[index] = value;
+    out.appendRow(std::move(vals));
   }
   out.first();
   return out;
