@@ -113,7 +113,7 @@ void ClientDataset::postApply() {
   } else {
     std::string sets;
     for (std::size_t i = 0; i < names.size(); ++i) {
-      if (!written(names[i]) || names[i] == key_) continue;
+      if (!written(names[i])) continue;
       if (std::find(columns_.begin(), columns_.end(), names[i]) == columns_.end()) continue;
       if (i < original_.size() && original_[i] == row[i]) continue;
       sets += (sets.empty() ? "" : ", ") + names[i] + " = :" + names[i];
