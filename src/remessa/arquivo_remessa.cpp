@@ -309,6 +309,25 @@ void ArquivoRemessa::listar(double contaKey) {
   VerificaEDeletaRemessasZeradas();
 }
 
+bool ArquivoRemessa::abrirRemessa(double sequencialRemessa) {
+  Dataset r = db().query(
+      "SELECT R.CODIGO_EMPRESA, R.SEQUENCIAL_CONTA_CORRENTE, C.NUMERO_CONTA FROM orvex_fin.remessa R "
+      "JOIN orvex_fin.conta_corrente C ON C.SEQUENCIAL_CONTA_CORRENTE = R.SEQUENCIAL_CONTA_CORRENTE "
+      "WHERE R.SEQUENCIAL_REMESSA = :s AND R.CODIGO_EMPRESA IN (SELECT P.CODIGO_EMPRESA FROM orvex.empresas_permitidas P)",
+      {{"s", sequencialRemessa}});
+  if (r.empty()) return false;
+  empresa = r["CODIGO_EMPRESA"].asDouble();
+  EDT_ContaCorrente = r["NUMERO_CONTA"].asString();
+  V_PesquisarConta = FContaDuplicada = false;
+  lerConta(r["SEQUENCIAL_CONTA_CORRENTE"].asDouble(), EDT_ContaCorrente);
+  alteraConta_ = true;
+  Main.setParam("SEQUENCIAL_CT_CORRENTE", Sequencial_CT_Corrente);
+  Main.setParam("EMPRESA", empresa);
+  Main.open();
+  setButtons();
+  return Main.locate("SEQUENCIAL_REMESSA", sequencialRemessa);
+}
+
 void ArquivoRemessa::localizar() {
   Main.close();
   if (blankText(EDT_ContaCorrente)) {

@@ -56,6 +56,7 @@ class ArquivoRemessa : public Screen, public forms::EntryGrid {
   // Showing the screen: open the (empty) list, load the companies and
   // select the session's working company.
   void show();
+  void onShow() override { show(); }
   bool visible = false;
 
   // DBKLP_Empresa ("Empresa"): CODIGO_EMPRESA and "(" code ") " RAZAO_SOCIAL.
@@ -84,6 +85,12 @@ class ArquivoRemessa : public Screen, public forms::EntryGrid {
   double Numero_Remessa = 0;
   bool FContaDuplicada = false;
   bool V_PesquisarConta = false;
+
+  // Opens the list of a known batch's account on that batch, as a host that
+  // was handed the batch key does (the account lookup without the listing's
+  // clean-up of empty batches, which would drop a batch just created).
+  // False when the batch does not exist for an allowed company.
+  bool abrirRemessa(double sequencialRemessa);
 
   // B_Localiza: list the account's batches.
   void localizar();

@@ -382,7 +382,7 @@ void ArquivoRemessaDetalhe::adicionar() {
   aplicarLayout();
   {
     ArquivoRemessaDetalheAdiciona selecao(*this);
-    selecao.show();
+    selecao.onShow();
     ui().runModal(selecao);
   }
   recarregarInstrucoes();

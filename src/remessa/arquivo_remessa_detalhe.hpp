@@ -95,6 +95,7 @@ class ArquivoRemessaDetalhe : public Screen {
 
   // Showing the screen (each time it is shown).
   void show();
+  void onShow() override { show(); }
 
   // Header controls
   bool dataSomenteLeitura = true;

@@ -57,6 +57,7 @@ class ArquivoRemessaDetalheAdiciona : public Screen {
   // Shown: IN-list key 1 = the batch's bank, key 2 = the selected company;
   // both dates today; mode 1.
   void show();
+  void onShow() override { show(); }
 
   ModoSelecao modo() const { return modo_; }
   void setModo(ModoSelecao modo);
