@@ -5,6 +5,7 @@
 
 #include "boundary/library.hpp"
 #include "forms/search_dialog.hpp"
+#include "forms/typed_fields.hpp"
 #include "forms/ui.hpp"
 #include "remessa/arquivo_remessa_detalhe.hpp"
 #include "remessa/identificador.hpp"
@@ -339,8 +340,10 @@ void ArquivoRemessa::localizar() {
 }
 
 void ArquivoRemessa::afterOpen(forms::ClientDataset& ds) {
-  // Formula L on each row, on the batch's own bank.
   Dataset& rows = ds.rows();
+  forms::asNumbers(rows, {"TITULOS", "VALOR_AGREGADO", "REMESSA_PARAMETRO_COBRANCA"});
+  forms::asDates(rows, {"DATA", "DATA_ENVIO"});
+  // Formula L on each row, on the batch's own bank.
   for (std::size_t i = 0; i < rows.size(); ++i) {
     const auto data = rows.at(i, "DATA").asDate();
     if (!data) continue;

@@ -7,6 +7,7 @@
 #include <map>
 #include <set>
 
+#include "forms/typed_fields.hpp"
 #include "forms/ui.hpp"
 #include "remessa/numeracao.hpp"
 #include "remessa/selecao_titulos.hpp"
@@ -125,6 +126,8 @@ bool ArquivoRemessaDetalhe::inserindo() const { return lista.Main.state() == for
 void ArquivoRemessaDetalhe::recarregarInstrucoes() {
   Q_InstrucaoTitulo = db().query(instrucoesSql(), {{"SEQUENCIAL_REMESSA", sequencialRemessa()},
                                                    {"ENVIADO", gerada() ? 1 : 0}});
+  forms::asNumbers(Q_InstrucaoTitulo, {"SELECIONA", "VALOR"});
+  forms::asDates(Q_InstrucaoTitulo, {"DATA", "DATA_EMISSAO", "DATA_VENCIMENTO_ORIGINAL"});
 }
 
 void ArquivoRemessaDetalhe::recarregarResumo() {
@@ -270,12 +273,15 @@ void ArquivoRemessaDetalhe::show() {
   // 9. The account comes from the list when it has one.
   const std::string contaLista = lista.contaCorrente();
   if (contaLista.find_first_not_of(' ') != std::string::npos) {
+    // The list's number goes into the field before the rule reads it: a new
+    // row has no number of its own yet, and the rule would miss the
+    // account's yearly numbering.
+    DBEditNUMERO_CONTA = contaLista;
     try {
       RegraConta();
     } catch (const Abort&) {
       // The rule has shown why; the screen still opens.
     }
-    DBEditNUMERO_CONTA = contaLista;
     contaEditavel = pesquisaContaHabilitada = false;
   } else {
     contaEditavel = pesquisaContaHabilitada = true;

@@ -121,10 +121,10 @@ TEST_P(FormsDbTest, PacketModeBindsTheValueAndOrdersByHeaders) {
   d.setSearchText("  DUPLICATA ");
   EXPECT_TRUE(d.localizarEnabled());
   d.localizar();
-  EXPECT_NE(d.lastSql().find("WHERE Lower(CAST(\"Descrição\" AS VARCHAR(4000))) LIKE :pesquisa_valor"),
+  EXPECT_NE(d.lastSql().find("WHERE Lower(CAST(\"Descrição\" AS VARCHAR(4000))) LIKE Lower(:pesquisa_valor)"),
             std::string::npos);
-  EXPECT_EQ(d.lastSql().find("uplicata"), std::string::npos);  // the value is bound, not spliced
-  EXPECT_EQ(d.lastParams().back().value.asString(), "%duplicata%");
+  EXPECT_EQ(d.lastSql().find("UPLICATA"), std::string::npos);  // the value is bound, not spliced
+  EXPECT_EQ(d.lastParams().back().value.asString(), "%DUPLICATA%");
   EXPECT_EQ(d.rows().size(), 2u);
 
   d.sortBy({{1, false}});
