@@ -95,6 +95,9 @@ void ClientDataset::cancel() {
 
 void ClientDataset::postApply() {
   if (!editing()) return;
+  // The BeforePost rules and the write are one unit: a rule may read and
+  // lock what the write depends on (the next batch number).
+  Transaction tx(db_);
   if (BeforePost) BeforePost(*this);
   if (key_.empty() || !rows_.hasField(key_)) throw std::logic_error("Campo chave não definido para " + table_);
   const auto& names = rows_.fieldNames();
@@ -113,7 +116,7 @@ void ClientDataset::postApply() {
   } else {
     std::string sets;
     for (std::size_t i = 0; i < names.size(); ++i) {
-      if (!written(names[i]) || names[i] == key_) continue;
+      if (!written(names[i])) continue;
       if (std::find(columns_.begin(), columns_.end(), names[i]) == columns_.end()) continue;
       if (i < original_.size() && original_[i] == row[i]) continue;
       sets += (sets.empty() ? "" : ", ") + names[i] + " = :" + names[i];
@@ -124,6 +127,7 @@ void ClientDataset::postApply() {
       db_.exec("UPDATE " + table_ + " SET " + sets + " WHERE " + key_ + " = :OLD_KEY", p);
     }
   }
+  tx.commit();
   rows_.post();
   state_ = State::browse;
   if (AfterPost) AfterPost(*this);

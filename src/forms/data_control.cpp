@@ -8,6 +8,7 @@ void DataControl::showDetail() {
   if (!detail_ && FormDetail) detail_ = FormDetail();
   if (!detail_) return;
   detail_->modalResult = ModalResult::none;
+  detail_->onShow();
   if (FirstTabField) FirstTabField();
   ui().runModal(*detail_);
 }

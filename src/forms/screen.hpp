@@ -14,6 +14,8 @@ class Screen {
  public:
   virtual ~Screen() = default;
   virtual std::string_view caption() const = 0;
+  // The screen's show handler, run each time it is shown.
+  virtual void onShow() {}
   ModalResult modalResult = ModalResult::none;
 };
 

@@ -296,11 +296,14 @@ void SearchDialog::localizar() {
     }
     return expr;
   };
+  // The value goes through the same case function as the column, so both
+  // sides change case alike on every engine.
+  const std::string param = cased(std::string(":") + kValueParam);
   if (isLikeOperator(operador)) {
     // Text form of any column, so that numbers and dates can be searched
     // by their digits on every engine.
-    where_ = "WHERE " + cased("CAST(" + col + " AS VARCHAR(4000))") + " LIKE :" + kValueParam;
-    whereParams_.push_back({kValueParam, likePattern(applyCase(value, caseOption), operador)});
+    where_ = "WHERE " + cased("CAST(" + col + " AS VARCHAR(4000))") + " LIKE " + param;
+    whereParams_.push_back({kValueParam, likePattern(value, operador)});
   } else if (type == ColType::number) {
     auto n = numberOf(value);
     where_ = n ? "WHERE " + col + " " + sqlOperator(operador) + " :" + kValueParam : "WHERE 1 = 0";
@@ -310,8 +313,8 @@ void SearchDialog::localizar() {
     where_ = d ? "WHERE " + col + " " + sqlOperator(operador) + " :" + kValueParam : "WHERE 1 = 0";
     if (d) whereParams_.push_back({kValueParam, *d});
   } else {
-    where_ = "WHERE " + cased(col) + " " + sqlOperator(operador) + " :" + kValueParam;
-    whereParams_.push_back({kValueParam, applyCase(value, caseOption)});
+    where_ = "WHERE " + cased(col) + " " + sqlOperator(operador) + " " + param;
+    whereParams_.push_back({kValueParam, value});
   }
   runPacket(true);
   if (kind_ == Kind::older && rows_.size() == 1) {

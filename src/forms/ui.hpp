@@ -35,6 +35,11 @@ class Ui {
   // model and returns true when it closed with OK. A host without screens
   // cancels.
   virtual bool runModal(Screen& screen);
+  // A screen shown without waiting; it stays open after the call.
+  virtual void showScreen(Screen&) {}
+  // Opens a file with the system's program for it (text editor, default
+  // program), maximised.
+  virtual void openFile(const std::string&) {}
 
   Answer message(MessageKind kind, std::string_view text, Buttons buttons = Buttons::ok) {
     return message(kind, captionOf(kind), text, buttons);

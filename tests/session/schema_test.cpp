@@ -356,7 +356,6 @@ TEST_P(DemoTest, AccountsAndTitlesAnswerTheRealReturnFiles) {
 }
 
 TEST_P(DemoTest, RightsOfTheUser) {
-  if (!pg()) GTEST_SKIP() << "the embedded engine's rights routines are registered by the library";
   const std::string user = lib().usuarioBanco();
   auto rights = [&] {
     return std::to_string(db().scalar("SELECT \"orvex.pkg_orvex.get_no_insert\"()").asInt()) +
