@@ -79,13 +79,17 @@ void addGeracaoCommands(CLI::App& app, Context& ctx) {
       printTable(std::cerr, rows);
     };
     geracao.load(lote);
+    // "Gerar Arquivo" is enabled only while the batch has no sending date.
+    if (!geracao.lote["DATA_ENVIO"].isNull())
+      throw CliError("A remessa já foi gerada (" + geracao.lote["NOME_ARQUIVO"].asString() +
+                     "); desfaça a geração para gerar de novo.");
     geracao.b_Enviar();
     if (!geracao.gerado) {
       // The place was cancelled: nothing was written or recorded.
       throw CliError("Arquivo de remessa não gerado.");
     }
     if (ctx.json) {
-      std::cout << nlohmann::json{{"remessa", lote},
+      std::cout << nlohmann::json{{"remessa", static_cast<long long>(lote)},
                                   {"arquivo", geracao.nome_arquivo},
                                   {"registros", geracao.registros}}
                        .dump(2)
