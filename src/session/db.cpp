@@ -9,6 +9,7 @@
 #include <filesystem>
 
 #include "session/erp_schema.hpp"
+#include "session/soci_cells.hpp"
 #include "session/sqlite_routines.hpp"
 
 namespace cobranca {
@@ -61,6 +62,9 @@ struct Binder {
   }
 };
 
+}  // namespace
+
+// Shared with PreparedQuery (session/soci_cells.hpp).
 Value readCell(const soci::row& r, std::size_t i) {
   if (r.get_indicator(i) == soci::i_null) return {};
   switch (r.get_properties(i).get_data_type()) {
@@ -83,6 +87,8 @@ Value readCell(const soci::row& r, std::size_t i) {
       return Value(r.get<std::string>(i));
   }
 }
+
+namespace {
 
 template <class F>
 auto guarded(F&& f) -> decltype(f()) {
