@@ -88,6 +88,28 @@ Value readCell(const soci::row& r, std::size_t i) {
   }
 }
 
+// The engine's own message (shared with PreparedQuery), without SOCI's backend prefixes and on one line.
+std::string engineMessage(const soci::soci_error& e) {
+  std::string m = e.get_error_message().empty() ? e.what() : e.get_error_message();
+  for (std::string_view prefix : {"sqlite3_statement_backend::prepare: ", "sqlite3_statement_backend::loadOne: ",
+                                  "sqlite3_statement_backend::loadRS: ", "sqlite3_statement_backend::bindAndExecute: ",
+                                  "Cannot execute query. Fatal error. ", "Cannot prepare statement. "}) {
+    if (auto at = m.find(prefix); at != std::string::npos) m.erase(at, prefix.size());
+  }
+  std::string out;
+  bool space = false;
+  for (char c : m) {
+    if (c == '\n' || c == '\r' || c == '\t' || c == ' ') {
+      space = !out.empty();
+      continue;
+    }
+    if (space) out += ' ';
+    space = false;
+    out += c;
+  }
+  return out;
+}
+
 namespace {
 
 template <class F>
@@ -95,7 +117,7 @@ auto guarded(F&& f) -> decltype(f()) {
   try {
     return f();
   } catch (const soci::soci_error& e) {
-    throw DbError(e.get_error_message().empty() ? e.what() : e.get_error_message());
+    throw DbError(engineMessage(e));
   }
 }
 

@@ -22,7 +22,7 @@ auto guarded(F&& f) -> decltype(f()) {
   try {
     return f();
   } catch (const soci::soci_error& e) {
-    throw DbError(e.get_error_message().empty() ? e.what() : e.get_error_message());
+    throw DbError(engineMessage(e));
   }
 }
 }  // namespace

@@ -4,6 +4,7 @@
 
 #include <atomic>
 #include <cstdlib>
+#include <cstdio>
 #include <filesystem>
 
 #include "session/erp_schema.hpp"
@@ -27,6 +28,51 @@ std::string withDatabase(const std::string& url, const std::string& name) {
 }
 
 std::atomic<int> counter{0};
+
+// A fingerprint of the embedded schema (and demo) scripts, so a template
+// built from older scripts is never reused.
+std::string scriptsFingerprint(bool demo) {
+  std::size_t h = 0;
+  for (const auto& m : migrations(Engine::postgresql)) h = h * 31 + std::hash<std::string_view>{}(m.sql);
+  if (demo) h = h * 31 + 7;
+  char buf[32];
+  std::snprintf(buf, sizeof buf, "%016zx", h);
+  return std::string(demo ? "cobranca_tpl_demo_" : "cobranca_tpl_") + buf;
+}
+
+// PostgreSQL copies a template database far faster than it runs the schema
+// scripts, so each test process builds the template once (under an advisory
+// lock, as tests run in parallel) and every test database is a copy.
+std::string pgTemplate(bool demo) {
+  const std::string name = scriptsFingerprint(demo);
+  Db admin(ConnectionSpec::parse(pgServer()));
+  admin.exec("SELECT pg_advisory_lock(7571)");
+  try {
+    if (admin.scalar("SELECT count(*) FROM pg_database WHERE datname = :n", {{"n", name}}).asInt() == 0) {
+      const std::string building = name + "_wip";
+      admin.exec("DROP DATABASE IF EXISTS " + building);
+      admin.exec("CREATE DATABASE " + building);
+      {
+        Db db(ConnectionSpec::parse(withDatabase(pgServer(), building)));
+        upgradeSchema(db);
+        if (demo) {
+          GlobalLibrary g;
+          LoginParams p;
+          p.serverName = withDatabase(pgServer(), building);
+          p.defaultCompany = "1";
+          g.connect(p);
+          loadDemo(g.db());
+        }
+      }
+      admin.exec("ALTER DATABASE " + building + " RENAME TO " + name);
+    }
+  } catch (...) {
+    admin.exec("SELECT pg_advisory_unlock(7571)");
+    throw;
+  }
+  admin.exec("SELECT pg_advisory_unlock(7571)");
+  return name;
+}
 }  // namespace
 
 std::vector<Engine> availableEngines() {
@@ -39,7 +85,7 @@ std::string engineName(const testing::TestParamInfo<Engine>& info) {
   return info.param == Engine::sqlite ? "sqlite" : "postgresql";
 }
 
-ScratchDatabase::ScratchDatabase(Engine engine) : engine_(engine) {
+ScratchDatabase::ScratchDatabase(Engine engine, Content content) : engine_(engine) {
   const std::string tag = std::to_string(::getpid()) + "_" + std::to_string(counter++);
   if (engine == Engine::sqlite) {
     dir_ = (fs::temp_directory_path() / ("cobranca_test_" + tag)).string();
@@ -49,8 +95,25 @@ ScratchDatabase::ScratchDatabase(Engine engine) : engine_(engine) {
     pgName_ = "cobranca_test_" + tag;
     Db admin(ConnectionSpec::parse(pgServer()));
     admin.exec("DROP DATABASE IF EXISTS " + pgName_);
-    admin.exec("CREATE DATABASE " + pgName_);
+    if (content == Content::empty) {
+      admin.exec("CREATE DATABASE " + pgName_);
+    } else {
+      const std::string tpl = pgTemplate(content == Content::demo);
+      admin.exec("CREATE DATABASE " + pgName_ + " TEMPLATE " + tpl);
+    }
     server_ = withDatabase(pgServer(), pgName_);
+  }
+  if (engine == Engine::sqlite && content != Content::empty) {
+    GlobalLibrary g;
+    LoginParams p;
+    p.serverName = server_;
+    p.defaultCompany = "1";
+    g.connectRaw(p);
+    upgradeSchema(g.db());
+    if (content == Content::demo) {
+      g.afterConnect();
+      loadDemo(g.db());
+    }
   }
 }
 
@@ -74,14 +137,12 @@ LoginParams DbTest::login(const std::string& company) const {
 }
 
 void DbTest::SetUp() {
-  scratch_ = std::make_unique<ScratchDatabase>(GetParam());
-  if (withSchema_) {
-    globalLibrary().connectRaw(login());
-    upgradeSchema(globalLibrary().db());
-    globalLibrary().afterConnect();
-  } else {
-    globalLibrary().connectRaw(login());
-  }
+  const auto content = !withSchema_ ? ScratchDatabase::Content::empty
+                       : withDemo_  ? ScratchDatabase::Content::demo
+                                    : ScratchDatabase::Content::schema;
+  scratch_ = std::make_unique<ScratchDatabase>(GetParam(), content);
+  if (withSchema_) globalLibrary().connect(login());
+  else globalLibrary().connectRaw(login());
 }
 
 void DbTest::TearDown() {

@@ -1,7 +1,8 @@
 #pragma once
 // Database tests run on every engine at hand: SQLite always, PostgreSQL when
 // COBRANCA_TEST_PG names a server (scripts/test starts a throwaway one).
-// Each test gets a fresh database with the ERP schema.
+// Each test gets a fresh database with the ERP schema (and, when asked, the
+// demo business).
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -19,7 +20,8 @@ std::string engineName(const testing::TestParamInfo<Engine>& info);
 // A fresh, empty database; dropped (PostgreSQL) or deleted (SQLite) at the end.
 class ScratchDatabase {
  public:
-  explicit ScratchDatabase(Engine engine);
+  enum class Content { empty, schema, demo };
+  ScratchDatabase(Engine engine, Content content);
   ~ScratchDatabase();
   // What DBSyncXE's SERVER NAME would hold for it.
   const std::string& server() const { return server_; }
@@ -38,7 +40,8 @@ class DbTest : public testing::TestWithParam<Engine> {
  protected:
   void SetUp() override;
   void TearDown() override;
-  // Loads the demo business and reconnects.
+  // Loads the demo business into this test's database (prefer setting
+  // withDemo_ before SetUp: the database then starts from a ready copy).
   void loadDemo();
   // A second independent session on the same database.
   std::unique_ptr<GlobalLibrary> secondSession(const std::string& company = "1");
@@ -51,6 +54,8 @@ class DbTest : public testing::TestWithParam<Engine> {
   std::unique_ptr<ScratchDatabase> scratch_;
   // Whether the fixture applies the schema (set false before SetUp for raw tests).
   bool withSchema_ = true;
+  // Whether the database starts with the demo business.
+  bool withDemo_ = false;
 };
 
 #define COBRANCA_DB_TEST_SUITE(Suite) \

@@ -1,0 +1,65 @@
+// Settings come from the file, the environment overrides them, and nothing
+// shown to a person carries a secret.
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+
+#include "session/db.hpp"
+#include "session/settings.hpp"
+
+namespace cobranca {
+namespace {
+
+namespace fs = std::filesystem;
+
+class SettingsTest : public testing::Test {
+ protected:
+  void SetUp() override {
+    dir_ = fs::temp_directory_path() / ("cobranca_settings_" + std::to_string(::getpid()));
+    fs::create_directories(dir_);
+    path_ = (dir_ / "cobranca.conf").string();
+    ::unsetenv(setting::scramblerKey.env);
+    ::unsetenv(setting::rolePassword.env);
+  }
+  void TearDown() override {
+    ::unsetenv(setting::rolePassword.env);
+    fs::remove_all(dir_);
+  }
+  fs::path dir_;
+  std::string path_;
+};
+
+TEST_F(SettingsTest, FileThenEnvironment) {
+  std::ofstream(path_) << "# comment\nrole_password = FROMFILE\nplugboleto_url=https://example.invalid/\n";
+  Settings s = Settings::load(path_);
+  EXPECT_EQ(s.get(setting::rolePassword), "FROMFILE");
+  EXPECT_EQ(s.get(setting::plugBoletoTokenSh), std::nullopt);
+  ::setenv(setting::rolePassword.env, "FROMENV", 1);
+  EXPECT_EQ(s.get(setting::rolePassword), "FROMENV");
+}
+
+TEST_F(SettingsTest, ScramblerKeyIsGeneratedOnceAndKeptPrivate) {
+  Settings s = Settings::load(path_);
+  const std::string key = s.scramblerKey();
+  EXPECT_EQ(key.size(), 47u);
+  EXPECT_EQ(Settings::load(path_).scramblerKey(), key);
+  struct stat st {};
+  ASSERT_EQ(::stat(path_.c_str(), &st), 0);
+  EXPECT_EQ(st.st_mode & 0777, 0600);
+}
+
+TEST(ConnectionSpec, EnginesAndNoPasswordInWhatIsShown) {
+  EXPECT_EQ(ConnectionSpec::parse("sqlite:/a/b.db").engine, Engine::sqlite);
+  EXPECT_EQ(ConnectionSpec::parse("/a/b.db").target, "/a/b.db");
+  auto pg = ConnectionSpec::parse("postgresql://ana:segredo@host/erp?sslmode=require&password=outro");
+  EXPECT_EQ(pg.engine, Engine::postgresql);
+  EXPECT_EQ(pg.describe().find("segredo"), std::string::npos);
+  EXPECT_EQ(pg.describe().find("outro"), std::string::npos);
+  EXPECT_NE(pg.describe().find("host/erp"), std::string::npos);
+}
+
+}  // namespace
+}  // namespace cobranca
