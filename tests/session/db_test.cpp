@@ -1,0 +1,58 @@
+// What the access layer hands back must read the same on both engines.
+#include <gtest/gtest.h>
+
+#include "support/test_db.hpp"
+
+namespace cobranca {
+namespace {
+
+using test::DbTest;
+class DbValuesTest : public DbTest {
+ protected:
+  void SetUp() override {
+    DbTest::SetUp();
+    // The session runs as the ERP role, which may not create tables.
+    if (pg()) db().exec("RESET ROLE");
+    db().exec("CREATE TABLE orvex.tipos_teste (CHAVE BIGINT, VALOR NUMERIC(15,2), NOME VARCHAR(40), "
+              "DIA DATE, MOMENTO TIMESTAMP)");
+    if (pg()) db().exec("SET ROLE orvex_user");
+  }
+};
+
+TEST_P(DbValuesTest, TypesRoundTrip) {
+  db().exec("INSERT INTO orvex.tipos_teste VALUES (:c, :v, :n, :d, :m)",
+            {{"c", 12345678901.0}, {"v", 1234.56}, {"n", "Ação"}, {"d", DateTime{2026, 2, 28}},
+             {"m", DateTime{2026, 2, 28, 13, 45, 7}}});
+  db().exec("INSERT INTO orvex.tipos_teste VALUES (2, NULL, NULL, NULL, NULL)");
+  Dataset ds = db().query("SELECT * FROM orvex.tipos_teste ORDER BY CHAVE DESC");
+  ASSERT_EQ(ds.size(), 2u);
+  EXPECT_EQ(ds["CHAVE"].asDouble(), 12345678901.0);
+  EXPECT_DOUBLE_EQ(ds["VALOR"].asDouble(), 1234.56);
+  EXPECT_EQ(ds["nome"].asString(), "Ação");
+  EXPECT_EQ(ds["DIA"].asDate(), (DateTime{2026, 2, 28}));
+  EXPECT_EQ(ds["MOMENTO"].asDate(), (DateTime{2026, 2, 28, 13, 45, 7}));
+  ds.next();
+  for (const char* f : {"VALOR", "NOME", "DIA", "MOMENTO"}) EXPECT_TRUE(ds[f].isNull()) << f;
+}
+
+TEST_P(DbValuesTest, DatesCompareWithBoundDatesAndNamesRepeat) {
+  db().exec("INSERT INTO orvex.tipos_teste (CHAVE, DIA) VALUES (1, '2026-01-10'), (2, '2026-01-20')");
+  Dataset ds = db().query("SELECT CHAVE FROM orvex.tipos_teste WHERE DIA >= :d AND (CHAVE = :k OR :k = 0)",
+                          {{"d", DateTime{2026, 1, 15}}, {"k", 0}});
+  ASSERT_EQ(ds.size(), 1u);
+  EXPECT_EQ(ds["CHAVE"].asInt(), 2);
+  EXPECT_EQ(db().scalar("SELECT count(*) FROM orvex.tipos_teste").asInt(), 2);
+}
+
+TEST_P(DbValuesTest, RollbackLeavesNothing) {
+  {
+    Transaction tx(db());
+    db().exec("INSERT INTO orvex.tipos_teste (CHAVE) VALUES (1)");
+  }
+  EXPECT_EQ(db().scalar("SELECT count(*) FROM orvex.tipos_teste").asInt(), 0);
+}
+
+COBRANCA_DB_TEST_SUITE(DbValuesTest);
+
+}  // namespace
+}  // namespace cobranca
