@@ -8,5 +8,6 @@ namespace cobranca::cli {
 
 void addDbCommands(CLI::App& app, Context& ctx);
 void addContaCommands(CLI::App& app, Context& ctx);
+void addRetornoCommands(CLI::App& app, Context& ctx);
 
 }  // namespace cobranca::cli

@@ -18,6 +18,7 @@ int main(int argc, char** argv) {
 
   addDbCommands(app, ctx);
   addContaCommands(app, ctx);
+  addRetornoCommands(app, ctx);
 
   try {
     app.parse(argc, argv);
