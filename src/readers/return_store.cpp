@@ -5,12 +5,21 @@ namespace cobranca::readers {
 StoredBatch openReturnBatch(GlobalLibrary& session, const ReturnBatch& batch, const std::string& file) {
   Db& db = session.db();
   StoredBatch s;
+  // Say plainly what the batch would refer to and is missing, before anything is written.
+  if (batch.bank > 0 &&
+      db.scalar("SELECT COUNT(*) FROM orvex_fin.banco WHERE CODIGO_BANCO = :b", {{"b", batch.bank}}).asInt() == 0)
+    throw DbError("O banco " + Value(batch.bank).display() +
+                  " não está cadastrado (orvex_fin.banco); o retorno não foi gravado.");
+  const int company = session.empresaAtual();
+  if (db.scalar("SELECT COUNT(*) FROM orvex_fis.empresa WHERE CODIGO_EMPRESA = :e", {{"e", company}}).asInt() == 0)
+    throw DbError("A empresa " + std::to_string(company) +
+                  " não está cadastrada (orvex_fis.empresa); o retorno não foi gravado.");
   // Return batches have no sequence of their own: the next key in the batch's transaction.
   s.retorno = db.scalar("SELECT COALESCE(MAX(SEQUENCIAL_RETORNO), 0) + 1 FROM orvex_fin.retorno").asDouble();
   db.exec("INSERT INTO orvex_fin.retorno (SEQUENCIAL_RETORNO, CODIGO_EMPRESA, CODIGO_BANCO, SEQUENCIAL_CONTA_CORRENTE, "
           "DATA, NOME_ARQUIVO, USUARIO) VALUES (:seq, :empresa, :banco, :conta, sysdate(), :arquivo, \"orvex.user\"())",
           {{"seq", s.retorno},
-           {"empresa", session.empresaAtual()},
+           {"empresa", company},
            {"banco", batch.bank > 0 ? Value(batch.bank) : Value()},
            {"conta", batch.account > 0 ? Value(batch.account) : Value()},
            {"arquivo", file}});
