@@ -81,6 +81,13 @@
 --                           (view orvex.empresas_permitidas)
 --
 -- Long texts (whole files, e-mail bodies, enciphered keys) are TEXT.
+-- NUMERO_CONTA, CODIGO_EMPRESA_BANCO and IDENTIFICACAO_EMPRESA_COBRANCA are
+-- text, but the return import also compares them as numbers: cast them in
+-- the query (CAST(... AS NUMERIC)); the demo keeps the first two digits only.
+-- CARTEIRA.CODIGO_CARTEIRA is the ERP's key of a carteira; the bank's codes
+-- are CARTEIRA_REMESSA / CARTEIRA_IMPRESSAO (text).
+-- COMPLEMENTO of an instruction holds a date as dd/mm/yyyy and an amount
+-- with a decimal comma ('150,00'), as the ERP's screens store them.
 -- orvex_fin.item_conversao_receber lives in orvex_fin: qualify it.
 
 -- ---------------------------------------------------------------- orvex_fis

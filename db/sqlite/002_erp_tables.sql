@@ -699,8 +699,9 @@ CREATE INDEX orvex_fin.ix_log_retorno_erro_log ON log_retorno_erro (ID_LOG_RETOR
 
 INSERT INTO orvex.sequencia (nome) VALUES ('orvex_fin.sq_log_retorno');
 
--- Companies the user may see. The embedded database has one user and a view
--- here cannot read another schema's tables, so it lists the companies
--- granted in orvex.empresa_usuario, whoever they were granted to.
+-- Companies the user may see: those granted to the user in
+-- orvex.empresa_usuario, or every company when the user has no grant. A view
+-- here cannot read another schema's tables, so the library's routine works
+-- the list out and the view unpacks it.
 CREATE VIEW orvex.empresas_permitidas AS
-  SELECT DISTINCT CODIGO_EMPRESA FROM empresa_usuario;
+  SELECT CAST(value AS INTEGER) AS CODIGO_EMPRESA FROM json_each("orvex.empresas_permitidas"());

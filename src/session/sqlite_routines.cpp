@@ -90,6 +90,18 @@ std::vector<SqliteRoutines::Routine> sessionRoutines() {
   return {
       {"sysdate", 0, [](S, A) { return Value(DateTime::now()); }},
       {"orvex.user", 0, [](S s, A) { return Value(s.user); }},
+      {"orvex.empresas_permitidas", 0,
+       [](S s, A) {
+         Dataset ds = s.db().query(
+             "SELECT e.CODIGO_EMPRESA FROM orvex_fis.empresa e "
+             "WHERE NOT EXISTS (SELECT 1 FROM orvex.empresa_usuario u WHERE upper(u.USERNAME) = upper(:u)) "
+             "OR EXISTS (SELECT 1 FROM orvex.empresa_usuario u WHERE upper(u.USERNAME) = upper(:u) "
+             "AND u.CODIGO_EMPRESA = e.CODIGO_EMPRESA) ORDER BY e.CODIGO_EMPRESA",
+             {{"u", s.user}});
+         std::string json = "[";
+         for (std::size_t i = 0; i < ds.size(); ++i) json += (i ? "," : "") + ds.row(i)[0].display();
+         return Value(json + "]");
+       }},
       {"nextval", 1,
        [](S s, A a) {
          const std::string name = a[0].asString();

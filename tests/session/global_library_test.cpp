@@ -72,3 +72,51 @@ COBRANCA_DB_TEST_SUITE(SessionTest);
 
 }  // namespace
 }  // namespace cobranca
+
+namespace cobranca {
+namespace {
+
+class SessionDemoTest : public test::DbTest {
+ protected:
+  void SetUp() override {
+    withDemo_ = true;
+    DbTest::SetUp();
+  }
+};
+
+TEST_P(SessionDemoTest, BuscaCampoBindsTheKeyAndAddsTheCondition) {
+  EXPECT_EQ(lib().buscaCampo("ORVEX_FIN.BANCO", "CODIGO_BANCO", "CODIGO_BANCO", 237), "237");
+  EXPECT_EQ(lib().buscaCampo("ORVEX_FIN.BANCO", "CODIGO_BANCO", "CODIGO_BANCO", 237, "CODIGO_BANCO = 1"),
+            std::nullopt);
+  // The key is a value, never SQL.
+  EXPECT_EQ(lib().buscaCampo("ORVEX_FIN.BANCO", "CODIGO_BANCO", "NOME", "x' OR '1'='1"), std::nullopt);
+}
+
+TEST_P(SessionDemoTest, HomologationProbe) {
+  Dataset pair = db().query("SELECT ID_ESPECIE_COBRANCA, SEQUENCIAL_CONTA_CORRENTE FROM orvex_fin.homologacao_boleto");
+  ASSERT_FALSE(pair.empty());
+  EXPECT_TRUE(lib().existeHomologacao(pair["ID_ESPECIE_COBRANCA"].asDouble(),
+                                      pair["SEQUENCIAL_CONTA_CORRENTE"].asDouble()));
+  EXPECT_FALSE(lib().existeHomologacao(-1, pair["SEQUENCIAL_CONTA_CORRENTE"].asDouble()));
+}
+
+TEST_P(SessionDemoTest, LogoOnlyWhenItIsAPicture) {
+  // No logo, or bytes no picture loader accepts: nothing, never an error.
+  db().exec("UPDATE orvex_fis.empresa SET LOGOTIPO = NULL");
+  EXPECT_EQ(lib().logotipoEmpresa(), std::nullopt);
+  const char* setText = pg() ? "UPDATE orvex_fis.empresa SET LOGOTIPO = decode('6e616461', 'hex')"
+                             : "UPDATE orvex_fis.empresa SET LOGOTIPO = x'6e616461'";
+  db().exec(setText);
+  EXPECT_EQ(lib().logotipoEmpresa(), std::nullopt);
+  const char* setPng = pg() ? "UPDATE orvex_fis.empresa SET LOGOTIPO = decode('89504e470d0a1a0a', 'hex')"
+                            : "UPDATE orvex_fis.empresa SET LOGOTIPO = x'89504e470d0a1a0a'";
+  db().exec(setPng);
+  auto logo = lib().logotipoEmpresa();
+  ASSERT_TRUE(logo.has_value());
+  EXPECT_EQ(logo->size(), 8u);
+}
+
+COBRANCA_DB_TEST_SUITE(SessionDemoTest);
+
+}  // namespace
+}  // namespace cobranca

@@ -94,7 +94,6 @@ ScratchDatabase::ScratchDatabase(Engine engine, Content content) : engine_(engin
   } else {
     pgName_ = "cobranca_test_" + tag;
     Db admin(ConnectionSpec::parse(pgServer()));
-    admin.exec("DROP DATABASE IF EXISTS " + pgName_);
     if (content == Content::empty) {
       admin.exec("CREATE DATABASE " + pgName_);
     } else {
