@@ -9,5 +9,6 @@ namespace cobranca::cli {
 void addDbCommands(CLI::App& app, Context& ctx);
 void addContaCommands(CLI::App& app, Context& ctx);
 void addRemessaCommands(CLI::App& app, Context& ctx);
+void addRetornoCommands(CLI::App& app, Context& ctx);
 
 }  // namespace cobranca::cli

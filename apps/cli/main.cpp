@@ -19,6 +19,7 @@ int main(int argc, char** argv) {
   addDbCommands(app, ctx);
   addContaCommands(app, ctx);
   addRemessaCommands(app, ctx);
+  addRetornoCommands(app, ctx);
 
   try {
     app.parse(argc, argv);

@@ -1,3 +1,4 @@
 #pragma once
 // Declarations of the routines named in export_list.hpp: each writer and
 // reader family's header is included here.
+#include "readers/readers.hpp"
