@@ -11,5 +11,6 @@ void addContaCommands(CLI::App& app, Context& ctx);
 void addRemessaCommands(CLI::App& app, Context& ctx);
 // remessa gerar, remessa escritores (after the remessa group exists).
 void addGeracaoCommands(CLI::App& app, Context& ctx);
+void addRetornoCommands(CLI::App& app, Context& ctx);
 
 }  // namespace cobranca::cli

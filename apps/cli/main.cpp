@@ -20,6 +20,7 @@ int main(int argc, char** argv) {
   addContaCommands(app, ctx);
   addRemessaCommands(app, ctx);
   addGeracaoCommands(app, ctx);
+  addRetornoCommands(app, ctx);
 
   try {
     app.parse(argc, argv);

@@ -80,6 +80,44 @@ COBRANCA_API cobranca_entry cobranca_find_export(const char* name);
 COBRANCA_API int cobranca_export_count(void);
 COBRANCA_API const char* cobranca_export_name(int index);
 
+/* ---- Return import: the screen a reader fills --------------------------
+ * A reader export ("ex_importa_retorno_...") takes the address of a
+ * variable that holds a pointer to this table. The host keeps the return
+ * rows (and, if it has one, the dataset of import errors); the reader appends
+ * one row per detail record, sets its fields by name and posts it, or
+ * cancels it when the record fails. Callbacks return 0 on success; a NULL
+ * callback is a dataset the host does not keep. Texts are UTF-8. */
+enum cobranca_return_dataset {
+  COBRANCA_DS_RETORNO = 0, /* return rows (cdsRetorno) */
+  COBRANCA_DS_ERROS = 1    /* import errors (cdsErros): ID_LOG_RETORNO_ERRO, ID_LOG_RETORNO, LINHA, MENSAGEM */
+};
+enum cobranca_value_type { COBRANCA_NULL = 0, COBRANCA_NUMBER = 1, COBRANCA_TEXT = 2, COBRANCA_DATE = 3 };
+
+typedef struct cobranca_value {
+  int type;            /* cobranca_value_type */
+  double number;       /* COBRANCA_NUMBER */
+  const char* text;    /* COBRANCA_TEXT, zero-ended, valid during the call */
+  int year, month, day; /* COBRANCA_DATE */
+} cobranca_value;
+
+typedef struct cobranca_return_screen {
+  void* context;
+  int (*append)(void* context, int dataset);
+  int (*edit)(void* context, int dataset); /* the current row, to add a second segment */
+  int (*set_field)(void* context, int dataset, const char* field, const cobranca_value* value);
+  int (*post)(void* context, int dataset);
+  void (*cancel)(void* context, int dataset);
+  /* The import progress bar: position and maximum (the file's line count). */
+  void (*progress)(void* context, long position, long maximum);
+  const char* file_path; /* the return file chosen */
+  int layout;            /* 0 "CNAB240 Febraban", 1 "CNAB 400", 2 "CNAB 444", 3 "CNAB240 Autbank" */
+  double bank_code;      /* the bank of the import */
+  double account_key;    /* the account chosen for the import */
+  double log_id;         /* the import log's current ID_LOG_RETORNO (0 = none) */
+  double batch_bank;     /* the current return batch's CODIGO_BANCO */
+  double batch_account;  /* the current return batch's SEQUENCIAL_CONTA_CORRENTE (0 = none) */
+} cobranca_return_screen;
+
 #ifdef __cplusplus
 }
 #endif

@@ -9,6 +9,7 @@
 #include <filesystem>
 
 #include "session/erp_schema.hpp"
+#include "session/soci_cells.hpp"
 #include "session/sqlite_routines.hpp"
 
 namespace cobranca {
@@ -61,6 +62,9 @@ struct Binder {
   }
 };
 
+}  // namespace
+
+// Shared with PreparedQuery (session/soci_cells.hpp).
 Value readCell(const soci::row& r, std::size_t i) {
   if (r.get_indicator(i) == soci::i_null) return {};
   switch (r.get_properties(i).get_data_type()) {
@@ -84,7 +88,7 @@ Value readCell(const soci::row& r, std::size_t i) {
   }
 }
 
-// The engine's own message, without SOCI's backend prefixes and on one line.
+// The engine's own message (shared with PreparedQuery), without SOCI's backend prefixes and on one line.
 std::string engineMessage(const soci::soci_error& e) {
   std::string m = e.get_error_message().empty() ? e.what() : e.get_error_message();
   for (std::string_view prefix : {"sqlite3_statement_backend::prepare: ", "sqlite3_statement_backend::loadOne: ",
@@ -105,6 +109,8 @@ std::string engineMessage(const soci::soci_error& e) {
   }
   return out;
 }
+
+namespace {
 
 template <class F>
 auto guarded(F&& f) -> decltype(f()) {

@@ -6,6 +6,8 @@
 #include <set>
 #include <thread>
 
+#include "boundary/library.hpp"
+#include "forms/search_dialog.hpp"
 #include "remessa/arquivo_remessa.hpp"
 #include "remessa/arquivo_remessa_detalhe.hpp"
 #include "remessa/identificador.hpp"
@@ -421,6 +423,57 @@ TEST_P(ListaTest, BankSettingsTheAccountOverridesAndTheSendCaption) {
 }
 
 COBRANCA_DB_TEST_SUITE(ListaTest);
+
+}  // namespace
+}  // namespace cobranca::remessa
+
+namespace cobranca::remessa {
+namespace {
+
+class EntradaTest : public ListaTest {};
+
+// Ex_F_ArquivoRemessa: the list is reachable library-wide while it is open.
+TEST_P(EntradaTest, OpeningTheListFromTheHost) {
+  installBatchListRunner();
+  ui_->steps.push_back([](Screen& s) -> bool {
+    EXPECT_EQ(s.caption(), "Arquivo de Remessa");
+    EXPECT_EQ(F_ArquivoRemessa(), &s);
+    EXPECT_EQ(F_ArquivoRemessa()->empresas.size(), 2u);
+    return false;
+  });
+  EXPECT_TRUE(openBatchList(true));
+  EXPECT_EQ(ui_->modalCaptions, std::vector<std::string>{"Arquivo de Remessa"});
+  EXPECT_EQ(F_ArquivoRemessa(), nullptr);
+  EXPECT_TRUE(openBatchList(false));
+  EXPECT_NE(F_ArquivoRemessa(), nullptr);
+  setF_ArquivoRemessa(nullptr);
+}
+
+// A new batch typed in the detail without the list's account: the search
+// picks the account and the rule numbers the batch.
+TEST_P(EntradaTest, DetailAccountSearchWithoutTheListsAccount) {
+  auto l = lista();
+  l->Main.insert();
+  l->digitarConta("");  // as if the list field were cleared after "new"
+  ArquivoRemessaDetalhe d(*l);
+  d.show();
+  EXPECT_TRUE(d.contaEditavel && d.pesquisaContaHabilitada);
+  ui_->steps.push_back([](Screen& s) -> bool {
+    auto& dialog = dynamic_cast<forms::SearchDialog&>(s);
+    EXPECT_EQ(dialog.operador, forms::Operador::Iniciado);
+    dialog.setSearchText("1966");
+    EXPECT_EQ(dialog.rows().size(), 1u);  // Bradesco accounts of company 1 and its branch
+    return dialog.ok();
+  });
+  EXPECT_TRUE(d.pesquisarConta());
+  EXPECT_EQ(d.DBTextNOME_CONTA_CORRENTE, "Bradesco Contagem - carteira 09");
+  EXPECT_EQ(d.DBEditNUMERO_CONTA, "19669");
+  EXPECT_EQ(l->Main.field("SEQUENCIAL_CONTA_CORRENTE").asInt(), 2);
+  EXPECT_EQ(l->Main.field("NUMERO_REMESSA").asInt(), 3);
+  l->Main.cancel();
+}
+
+COBRANCA_DB_TEST_SUITE(EntradaTest);
 
 }  // namespace
 }  // namespace cobranca::remessa

@@ -1,0 +1,143 @@
+// cobranca retorno importar | retorno leitores
+#include <iostream>
+
+#include "commands.hpp"
+#include "output.hpp"
+#include "readers/reader_engine.hpp"
+#include "readers/readers.hpp"
+#include "readers/return_services.hpp"
+#include "readers/return_store.hpp"
+
+namespace cobranca::cli {
+namespace {
+
+using namespace cobranca::readers;
+
+struct ImportOptions {
+  std::string reader, file;
+  double account = 0, bank = 0;
+  int layout = 1;
+  bool store = false, parseOnly = false;
+};
+
+// The columns that at least one row holds, for a table a person can read.
+Dataset writtenColumns(const Dataset& rows) {
+  std::vector<std::string> keep;
+  for (std::size_t c = 0; c < rows.fieldNames().size(); ++c)
+    for (std::size_t r = 0; r < rows.size(); ++r)
+      if (!rows.row(r)[c].isNull()) {
+        keep.push_back(rows.fieldNames()[c]);
+        break;
+      }
+  Dataset out(keep);
+  for (std::size_t r = 0; r < rows.size(); ++r) {
+    std::vector<Value> v;
+    for (const auto& k : keep) v.push_back(rows.at(r, k));
+    out.appendRow(std::move(v));
+  }
+  return out;
+}
+
+nlohmann::json summaryJson(const ImportReport& rep) {
+  nlohmann::json dropped = nlohmann::json::array();
+  for (const auto& d : rep.dropped) dropped.push_back({{"linha", d.line}, {"motivo", d.reason}});
+  nlohmann::json other = nlohmann::json::object();
+  for (const auto& [type, lines] : rep.otherTypes) other[std::string(1, type)] = lines;
+  return {{"leitor", rep.reader},
+          {"recusado", rep.refused},
+          {"linhas_arquivo", rep.lines},
+          {"registros_lidos", rep.records},
+          {"linhas_retorno", rep.rows},
+          {"titulos_encontrados", rep.titlesFound},
+          {"titulos_nao_encontrados", rep.titlesNotFound},
+          {"ignorados_pelo_leiaute", rep.skippedByRule},
+          {"descartados", dropped},
+          {"linhas_de_outros_tipos", other},
+          {"avisos", rep.notices}};
+}
+
+void runImport(Context& ctx, const ImportOptions& o) {
+  const ReaderDef* def = findReader(o.reader);
+  if (!def) throw CliError("Leitor desconhecido: " + o.reader + " (veja 'cobranca retorno leitores').");
+  if (o.layout < 0 || o.layout > 3) throw CliError("--layout vai de 0 a 3.");
+  if (o.store && o.parseOnly) throw CliError("--gravar precisa das consultas ao banco; não use --sem-consultas.");
+
+  MemoryReturnScreen screen;
+  screen.file = o.file;
+  screen.layoutIndex = o.layout;
+  screen.account = o.account;
+  const int readerBank = def->nameBank > 0 ? def->nameBank : 0;
+  screen.bank = o.bank > 0 ? o.bank : readerBank;
+  // Without --conta the batch has no account, and the file-name check does not run.
+  screen.currentBatch = {screen.bank, o.account};
+
+  ImportReport report;
+  StoredBatch stored;
+  if (o.parseOnly) {
+    ParseOnlyLookups none;
+    report = importReturn(*def, screen, none);
+  } else {
+    auto& g = ctx.session();
+    Transaction tx(g.db());
+    if (o.store) {
+      stored = openReturnBatch(g, screen.currentBatch, o.file);
+      screen.log = stored.log;
+    }
+    ReturnServices services(g, screen.currentBatch);
+    report = importReturn(*def, screen, services);
+    if (o.store && !report.refused) {
+      storeReturnRows(g.db(), screen, stored);
+      tx.commit();
+    }
+  }
+
+  if (ctx.json) {
+    nlohmann::json out{{"linhas", toJson(screen.cdsRetorno)}, {"erros", toJson(screen.cdsErros)},
+                       {"resumo", summaryJson(report)}};
+    if (o.store && !report.refused)
+      out["gravado"] = {{"sequencial_retorno", stored.retorno}, {"id_log_retorno", stored.log},
+                        {"linhas", stored.rows}, {"erros", stored.errors}};
+    std::cout << out.dump(2) << '\n';
+  } else {
+    if (screen.cdsRetorno.size()) printTable(std::cout, writtenColumns(screen.cdsRetorno));
+    std::cout << '\n';
+    for (const auto& line : report.summary()) std::cout << line << '\n';
+    if (o.store && !report.refused)
+      std::cout << "Gravado no retorno " << Value(stored.retorno).display() << ": " << stored.rows << " linha(s), "
+                << stored.errors << " erro(s).\n";
+  }
+  if (report.refused) throw Abort{};
+}
+
+}  // namespace
+
+void addRetornoCommands(CLI::App& app, Context& ctx) {
+  auto* retorno = app.add_subcommand("retorno", "Arquivos de retorno dos bancos");
+  retorno->require_subcommand(1);
+
+  static ImportOptions o;
+  auto* imp = retorno->add_subcommand("importar", "Lê um arquivo de retorno em linhas de retorno");
+  imp->add_option("--leitor", o.reader, "Leitor: nome da exportação ou o sufixo (bradesco, brasil ...)")->required();
+  imp->add_option("--arquivo", o.file, "Arquivo de retorno")->required()->check(CLI::ExistingFile);
+  imp->add_option("--conta", o.account, "Conta corrente do retorno (sem ela o nome do arquivo não é conferido)");
+  imp->add_option("--banco", o.bank, "Banco do retorno (padrão: o do leitor)");
+  imp->add_option("--layout", o.layout, "0 CNAB240 Febraban, 1 CNAB 400 (padrão), 2 CNAB 444, 3 CNAB240 Autbank");
+  imp->add_flag("--gravar", o.store, "Grava as linhas num retorno (orvex_fin.retorno / arquivo_retorno)");
+  imp->add_flag("--sem-consultas", o.parseOnly, "Só lê o arquivo, sem procurar títulos e contas no banco");
+  imp->callback([&ctx] { runImport(ctx, o); });
+
+  auto* list = retorno->add_subcommand("leitores", "Leitores de retorno registrados");
+  list->callback([&ctx] {
+    Dataset ds({"LEITOR", "EXPORTACAO", "BANCO", "LEIAUTES", "TIPOS_DETALHE"});
+    for (const ReaderDef* d : allReaders()) {
+      std::string layouts;
+      for (int l : d->layouts) layouts += (layouts.empty() ? "" : ",") + std::to_string(l);
+      ds.appendRow({std::string(d->suffix), std::string(d->exportName),
+                    d->nameBank == kBatchBank ? Value("do retorno") : Value(d->nameBank), layouts,
+                    std::string(d->detailTypes)});
+    }
+    printRows(std::cout, ds, ctx.json);
+  });
+}
+
+}  // namespace cobranca::cli

@@ -1,0 +1,102 @@
+#include "readers/fields.hpp"
+
+#include <cmath>
+
+namespace cobranca::readers {
+namespace {
+
+int referenceYear = 0;
+
+bool allDigits(std::string_view s) {
+  if (s.empty()) return false;
+  for (char c : s)
+    if (c < '0' || c > '9') return false;
+  return true;
+}
+
+int digitsValue(std::string_view s) {
+  int v = 0;
+  for (char c : s) v = v * 10 + (c - '0');
+  return v;
+}
+
+std::optional<DateTime> make(int y, int m, int d) {
+  DateTime t{y, m, d};
+  if (!t.valid()) return std::nullopt;
+  return t;
+}
+
+}  // namespace
+
+std::string_view trimBlanks(std::string_view s) {
+  while (!s.empty() && (s.front() == ' ' || s.front() == '\t')) s.remove_prefix(1);
+  while (!s.empty() && (s.back() == ' ' || s.back() == '\t' || s.back() == '\r')) s.remove_suffix(1);
+  return s;
+}
+
+std::string_view cut(std::string_view line, int position, int width) {
+  if (position < 1 || width <= 0) return {};
+  const auto start = static_cast<std::size_t>(position - 1);
+  if (start >= line.size()) return {};
+  return trimBlanks(line.substr(start, static_cast<std::size_t>(width)));
+}
+
+double toNumber(std::string_view text) {
+  std::string_view s = trimBlanks(text);
+  bool negative = false;
+  if (!s.empty() && (s.front() == '-' || s.front() == '+')) {
+    negative = s.front() == '-';
+    s.remove_prefix(1);
+  }
+  if (s.empty()) return 0;
+  double whole = 0, fraction = 0, scale = 1;
+  bool inFraction = false, anyDigit = false;
+  for (char c : s) {
+    if (c >= '0' && c <= '9') {
+      anyDigit = true;
+      if (inFraction) {
+        scale /= 10;
+        fraction += (c - '0') * scale;
+      } else {
+        whole = whole * 10 + (c - '0');
+      }
+    } else if (c == ',' && !inFraction) {
+      inFraction = true;  // the locale's decimal separator
+    } else {
+      return 0;
+    }
+  }
+  if (!anyDigit) return 0;
+  const double v = whole + fraction;
+  return negative ? -v : v;
+}
+
+double roundCents(double v) { return std::round(v * 100.0) / 100.0; }
+
+double toAmount(std::string_view text) { return roundCents(toNumber(text) / 100.0); }
+
+void setCenturyReferenceYear(int year) { referenceYear = year; }
+
+std::optional<DateTime> dateDdMmYy(std::string_view text) {
+  const std::string_view s = trimBlanks(text);
+  if (s.size() != 6 || !allDigits(s) || s == "000000") return std::nullopt;
+  const int ref = referenceYear ? referenceYear : DateTime::now().year;
+  int year = ref / 100 * 100 + digitsValue(s.substr(4, 2));
+  if (year > ref + 49) year -= 100;
+  else if (year < ref - 50) year += 100;
+  return make(year, digitsValue(s.substr(2, 2)), digitsValue(s.substr(0, 2)));
+}
+
+std::optional<DateTime> dateDdMmYyyy(std::string_view text) {
+  const std::string_view s = trimBlanks(text);
+  if (s.size() != 8 || !allDigits(s) || s == "00000000") return std::nullopt;
+  return make(digitsValue(s.substr(4, 4)), digitsValue(s.substr(2, 2)), digitsValue(s.substr(0, 2)));
+}
+
+std::optional<DateTime> dateYyyyMmDd(std::string_view text) {
+  const std::string_view s = trimBlanks(text);
+  if (s.size() != 8 || !allDigits(s) || s == "00000000") return std::nullopt;
+  return make(digitsValue(s.substr(0, 4)), digitsValue(s.substr(4, 2)), digitsValue(s.substr(6, 2)));
+}
+
+}  // namespace cobranca::readers

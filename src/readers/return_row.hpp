@@ -1,0 +1,86 @@
+#pragma once
+// The return row: one row of the host's return-import dataset
+// (ORVEX_FIN.ARQUIVO_RETORNO), as the readers and row completion fill it.
+// A reader builds the row here and hands it to the screen in one go, so a
+// record that fails half-way never leaves a half-filled row with the host.
+#include <array>
+#include <cstdint>
+#include <string_view>
+
+#include "session/value.hpp"
+
+namespace cobranca::readers {
+
+// The columns the library writes, in the order the host shows them.
+enum class Col : std::uint8_t {
+  LINHA,
+  SEU_NUMERO,
+  NOSSO_NUMERO,
+  NOSSO_NUMERO_CORRESPONDENTE,
+  SEQUENCIAL_TITULO_RECEBER,
+  SEQUENCIAL_CONTA_CORRENTE,
+  SEQUENCIAL_CONTA_ORIGINAL,
+  CODIGO_EMPRESA_BANCO,
+  IDENTIFICACAO_EMPRESA,
+  CARTEIRA_BANCO,
+  CODIGO_OCORRENCIA,
+  DATA_MOVIMENTO,
+  DATA_OPERACAO,
+  DATA_CREDITO,
+  DATA_VENCIMENTO,
+  VALOR_PAGO,
+  VALOR_DESPESA,
+  VALOR_DESCONTO,
+  VALOR_ENCARGOS,
+  TIPO_COBRANCA1,
+  TIPO_COBRANCA2,
+  NUMERO_TITULO,
+  IDENTIFICADOR_TITULO_BANCO,
+  MOTIVO_REJEICAO,
+  EXECUTA_RET_INSTRUCAO,
+  EXECUTA_MOV_BANCARIO,
+  VENCIDO,
+  CARTEIRA_TITULO,
+  DESCRICAO_OCORRENCIA,
+  OBS_IMPORTACAO,
+  CODIGO_EMPRESA,
+  CONTA_ACRESCIMO1,
+  CONTA_DESCONTO1,
+  CODIGO_TIPO_BAIXA,
+  CODIGO_HISTORICO,
+  CODIGO_ESPECIE_MOVIMENTO,
+  ATUALIZA_NOSSO_NUMERO,
+  VALOR_TITULO,
+  VALOR_ACRESCIMO,
+  VALOR_BRUTO,
+  NUMERO_CONTA_CORRENTE,
+  DIGITO_CONTA_CORRENTE,
+  NUMERO_AGENCIA,
+  DIGITO_AGENCIA,
+};
+inline constexpr std::size_t kColumnCount = static_cast<std::size_t>(Col::DIGITO_AGENCIA) + 1;
+
+std::string_view columnName(Col c);
+const std::array<std::string_view, kColumnCount>& columnNames();
+
+class ReturnRow {
+ public:
+  void set(Col c, Value v) {
+    const auto i = static_cast<std::size_t>(c);
+    values_[i] = std::move(v);
+    written_[i] = true;
+  }
+  // Null when the column was not written.
+  const Value& get(Col c) const { return values_[static_cast<std::size_t>(c)]; }
+  bool written(Col c) const { return written_[static_cast<std::size_t>(c)]; }
+  void clear() {
+    values_ = {};
+    written_ = {};
+  }
+
+ private:
+  std::array<Value, kColumnCount> values_{};
+  std::array<bool, kColumnCount> written_{};
+};
+
+}  // namespace cobranca::readers

@@ -1,0 +1,516 @@
+#include "readers/return_services.hpp"
+
+#include <algorithm>
+#include <cmath>
+#include <filesystem>
+
+#include "readers/fields.hpp"
+#include "readers/reader_engine.hpp"
+#include "session/nosso_numero.hpp"
+#include "session/text.hpp"
+
+namespace cobranca::readers {
+namespace {
+
+using K = ParamKind;
+
+std::string upper(std::string_view s) { return upperAscii(s); }
+
+// A text column read as a number when it holds only digits (the ERP
+// compares these columns with numbers); anything else never matches.
+std::string asNumber(std::string_view column) {
+  const std::string c(column);
+  return "CASE WHEN \"orvex.so_numero\"(" + c + ") = TRIM(" + c + ") AND TRIM(" + c + ") <> '' THEN CAST(TRIM(" + c +
+         ") AS NUMERIC) END";
+}
+
+// The digits of a nosso número without its leading zeros: equal texts are
+// equal numbers, however long (a 17-digit number does not fit a double).
+std::string digitsKey(std::string_view s) {
+  std::string d = SomenteNumeros(s);
+  const auto first = d.find_first_not_of('0');
+  return first == std::string::npos ? std::string() : d.substr(first);
+}
+
+const std::string kAccountColumns =
+    "SELECT c.SEQUENCIAL_CONTA_CORRENTE, c.SEQ_CONTA_CREDITO, c.COBRANCA_CAUCIONADA "
+    "FROM orvex_fin.conta_corrente c JOIN orvex_fin.agencia a ON a.SEQUENCIAL_AGENCIA = c.SEQUENCIAL_AGENCIA "
+    "WHERE c.ATIVA = 'S' AND a.CODIGO_BANCO = :banco AND ";
+
+const std::string kTitleByDigits =
+    "SELECT t.SEQUENCIAL_TITULO_RECEBER FROM orvex_fin.titulo_receber t "
+    "WHERE \"orvex.so_numero\"(t.NUMERO_TITULO_BANCO) <> '' "
+    "AND LTRIM(\"orvex.so_numero\"(t.NUMERO_TITULO_BANCO), '0') = :digitos "
+    "AND (t.CODIGO_BANCO = :banco OR t.BANCO_CORRESPONDENTE = :banco_corr) ";
+
+// The lookup behind row completion, title branch: the title, the account,
+// the financial parameters of the title's local company and the
+// return-account settings of the named account for the bank's portfolio.
+const char* kLocalizaTitulo =
+    "SELECT t.SEQUENCIAL_TITULO_RECEBER, t.CODIGO_EMPRESA, t.NUMERO_TITULO, "
+    "COALESCE(t.NUMERO_TITULO_BANCO, '.') NOSSO_NUMERO, "
+    "t.VALOR - COALESCE((SELECT SUM(r.VALOR_RECEBIDO) FROM orvex_fin.recebimento_titulo r "
+    "  WHERE r.SEQUENCIAL_TITULO_RECEBER = t.SEQUENCIAL_TITULO_RECEBER), 0) VALOR, "
+    "t.DATA_DESCONTO, t.DESCONTO, t.DATA_VENCIMENTO, "
+    "(SELECT COUNT(*) FROM orvex_fin.recebimento_titulo r "
+    "  WHERE r.SEQUENCIAL_TITULO_RECEBER = t.SEQUENCIAL_TITULO_RECEBER) QTD_RECEBIMENTO, "
+    "c.SEQUENCIAL_CONTA_CORRENTE, c.NUMERO_CONTA, c.DIGITO DIGITO_CONTA, a.CODIGO_AGENCIA, a.DIGITO_AGENCIA, "
+    "h.CODIGO_ESPECIE_MOVIMENTO, "
+    "COALESCE(ccr.CODIGO_HISTORICO, p.CODIGO_HISTORICO) CODIGO_HISTORICO, "
+    "COALESCE(ccr.CODIGO_TIPO_BAIXA, p.CODIGO_TIPO_BAIXA) CODIGO_TIPO_BAIXA, "
+    "p.CONTA_ACRESCIMO1, p.TIPO_DESCONTO_COBRANCA, p.INSTRUCAO_ABATIMENTO_COBRANCA, p.CONTA_DESCONTO1, "
+    "ccr.CODIGO_CARTEIRA CARTEIRA_TITULO, e.CODIGO_CARTEIRA CARTEIRA_ESP_COBRANCA "
+    "FROM orvex_fin.titulo_receber t "
+    "LEFT JOIN orvex_fin.conta_corrente c ON c.SEQUENCIAL_CONTA_CORRENTE = :sequencial_conta_corrente "
+    "LEFT JOIN orvex_fin.agencia a ON a.SEQUENCIAL_AGENCIA = c.SEQUENCIAL_AGENCIA "
+    "LEFT JOIN orvex_fin.parametros p ON p.CODIGO_EMPRESA = COALESCE(t.CODIGO_EMPRESA_LOCAL, t.CODIGO_EMPRESA) "
+    "LEFT JOIN orvex_fin.historico_bancario h ON h.CODIGO_HISTORICO = p.CODIGO_HISTORICO "
+    "LEFT JOIN orvex_fin.especie_cobranca e ON e.ID_ESPECIE_COBRANCA = t.ID_ESPECIE_COBRANCA "
+    "LEFT JOIN orvex_fin.conta_corrente_retorno ccr ON ccr.SEQUENCIAL_CONTA_CORRENTE = :sequencial_conta_original "
+    "  AND ccr.CARTEIRA_BANCO = CASE WHEN EXISTS (SELECT 1 FROM orvex_fin.conta_corrente_retorno x "
+    "    WHERE x.SEQUENCIAL_CONTA_CORRENTE = :original_existe AND x.CARTEIRA_BANCO = :carteira_existe) "
+    "    THEN :CARTEIRA_BANCO ELSE 0 END "
+    "WHERE t.SEQUENCIAL_TITULO_RECEBER = :sequencial_titulo_receber";
+
+// The account-only branch, when no title has the key.
+const char* kLocalizaConta =
+    "SELECT c.SEQUENCIAL_CONTA_CORRENTE, c.NUMERO_CONTA, c.DIGITO DIGITO_CONTA, a.CODIGO_AGENCIA, a.DIGITO_AGENCIA "
+    "FROM orvex_fin.conta_corrente c LEFT JOIN orvex_fin.agencia a ON a.SEQUENCIAL_AGENCIA = c.SEQUENCIAL_AGENCIA "
+    "WHERE c.SEQUENCIAL_CONTA_CORRENTE = :sequencial_conta_corrente";
+
+constexpr std::string_view kAbatimentoSemInstrucao =
+    "Nos parametros financeiros foi informado que quando houver desconto terá que gerar uma instrução de abatimento "
+    "porém a mesma não foi configurada, por favor, informe-a na aba \"Cobrança, quadro Arquivos Remessa/Retorno, campo "
+    "Forma de Desconto";
+
+std::string keyText(double v) { return Value(v).display(); }
+
+}  // namespace
+
+ReturnServices::ReturnServices(GlobalLibrary& session, ReturnBatch batch, Ui& ui)
+    : session_(session), db_(session.db()), batch_(batch), ui_(ui) {}
+
+ReturnServices::~ReturnServices() = default;
+
+PreparedQuery& ReturnServices::prepared(const char* name, std::string_view sql, std::vector<ParamSpec> params) {
+  auto it = statements_.find(name);
+  if (it == statements_.end())
+    it = statements_.emplace(name, std::make_unique<PreparedQuery>(db_, sql, std::move(params))).first;
+  return *it->second;
+}
+
+bool ReturnServices::validaPrefixoExtensao(double account) {
+  // Without an account there is no setting to read: the check does not run.
+  if (account <= 0) return false;
+  Dataset ds = db_.query(
+      "SELECT COALESCE(VALIDA_PREFIXO_EXT_RETORNO, 0) V FROM orvex_fin.conta_corrente "
+      "WHERE SEQUENCIAL_CONTA_CORRENTE = :conta",
+      {{"conta", account}});
+  return ds.empty() || ds.row(0)[0].asInt() == 1;
+}
+
+bool ReturnServices::validaArquivoRetorno(const std::string& path, int bank) {
+  const double account = batch_.account;
+  if (!validaPrefixoExtensao(account)) return true;
+  namespace fs = std::filesystem;
+  const std::string trimmedPath(trimBlanks(path));
+  const std::string name = upper(fs::path(path).filename().string());
+  std::string ext = fs::path(trimmedPath).extension().string();
+  if (!ext.empty() && ext.front() == '.') ext.erase(0, 1);
+  ext = upper(ext).substr(0, 10);
+  if (ext.empty()) return false;  // a file without an extension never matches
+  const std::string test =
+      " AND :nome LIKE UPPER(COALESCE(x.PREFIXO_RETORNO, '')) || '%' "
+      "AND COALESCE(x.EXTENSAO_RETORNO, '') <> '' AND UPPER(x.EXTENSAO_RETORNO) = :extensao";
+  if (db_.scalar("SELECT COUNT(*) FROM orvex_fin.banco x WHERE x.CODIGO_BANCO = :banco" + test,
+                 {{"banco", bank}, {"nome", name}, {"extensao", ext}})
+          .asInt() > 0)
+    return true;
+  return db_.scalar("SELECT COUNT(*) FROM orvex_fin.conta_corrente x JOIN orvex_fin.agencia a "
+                    "ON a.SEQUENCIAL_AGENCIA = x.SEQUENCIAL_AGENCIA WHERE a.CODIGO_BANCO = :banco "
+                    "AND (:sem_conta = 1 OR x.SEQUENCIAL_CONTA_CORRENTE = :conta)" +
+                        test,
+                    {{"banco", bank}, {"sem_conta", account == 0 ? 1 : 0}, {"conta", account},
+                     {"nome", name}, {"extensao", ext}})
+             .asInt() > 0;
+}
+
+double ReturnServices::buscaTitulo(std::string_view nossoNumero, double account, double key, int bank) {
+  if (key > 0) {
+    const Value v = prepared("titulo_chave",
+                             "SELECT SEQUENCIAL_TITULO_RECEBER FROM orvex_fin.titulo_receber "
+                             "WHERE SEQUENCIAL_TITULO_RECEBER = :chave",
+                             {{"chave", K::number}})
+                        .scalar({key});
+    if (!v.isNull()) return v.asDouble();
+  }
+  const std::string digits = digitsKey(nossoNumero);
+  const bool hasDigits = !SomenteNumeros(nossoNumero).empty();
+  auto byDigits = [&](double acc) -> double {
+    if (!hasDigits) return 0;
+    const Value v = prepared("titulo_digitos",
+                             kTitleByDigits +
+                                 "AND (:sem_conta = 1 OR t.SEQUENCIAL_CONTA_CORRENTE = :conta "
+                                 "OR t.SEQ_CONTA_CORRESPONDENTE = :conta_corr) "
+                                 "ORDER BY t.SEQUENCIAL_TITULO_RECEBER",
+                             {{"digitos", K::text},
+                              {"banco", K::number},
+                              {"banco_corr", K::number},
+                              {"sem_conta", K::number},
+                              {"conta", K::number},
+                              {"conta_corr", K::number}})
+                        .scalar({digits, bank, bank, acc == 0 ? 1 : 0, acc, acc});
+    return v.isNull() ? 0 : v.asDouble();
+  };
+  double found = byDigits(account);
+  if (found <= 0) found = printedFormMatch(nossoNumero, bank);
+  // The same search without the account: the first one already was when the account was 0.
+  if (found <= 0 && account != 0) found = byDigits(0);
+  return found;
+}
+
+double ReturnServices::printedFormMatch(std::string_view nossoNumero, int bank) {
+  auto it = printed_.find(bank);
+  if (it == printed_.end()) {
+    Dataset ds = db_.query(
+        "SELECT t.SEQUENCIAL_TITULO_RECEBER, t.NUMERO_TITULO_BANCO, t.CODIGO_BANCO, ca.IMPRIME_BOLETO, "
+        "ca.CARTEIRA_REMESSA, ca.CARTEIRA_IMPRESSAO, ca.VARIACAO, cc.CODIGO_EMPRESA_BANCO, cc.UTILIZA_COBREBEMX, "
+        "cc.IDENTIFICACAO_EMPRESA_COBRANCA, cc.POSTO_AGENCIA, cc.CODIGO_CEDENTE, cc.NUMERO_CONTA, ag.CODIGO_AGENCIA "
+        "FROM orvex_fin.titulo_receber t "
+        "LEFT JOIN orvex_fin.especie_cobranca e ON e.ID_ESPECIE_COBRANCA = t.ID_ESPECIE_COBRANCA "
+        "LEFT JOIN orvex_fin.carteira ca ON ca.CODIGO_CARTEIRA = e.CODIGO_CARTEIRA "
+        "LEFT JOIN orvex_fin.conta_corrente cc ON cc.SEQUENCIAL_CONTA_CORRENTE = t.SEQUENCIAL_CONTA_CORRENTE "
+        "LEFT JOIN orvex_fin.agencia ag ON ag.SEQUENCIAL_AGENCIA = cc.SEQUENCIAL_AGENCIA "
+        "WHERE t.CODIGO_BANCO = :banco AND t.DATA_BAIXA IS NULL AND t.NUMERO_TITULO_BANCO IS NOT NULL "
+        "AND t.NUMERO_TITULO_BANCO <> '.' ORDER BY t.SEQUENCIAL_TITULO_RECEBER",
+        {{"banco", bank}});
+    std::unordered_map<std::string, double> forms;
+    namespace rem = cobranca::pkg_remessa;
+    for (ds.first(); !ds.eof(); ds.next()) {
+      const std::string stored = ds["NUMERO_TITULO_BANCO"].asString();
+      std::optional<std::string> form;
+      const Value imprime = ds["IMPRIME_BOLETO"];
+      if (!imprime.isNull() && imprime.asInt() == 0) {
+        form = stored;
+      } else if (!imprime.isNull() && imprime.asInt() == 1) {
+        std::string carteira(trimBlanks(ds["CARTEIRA_REMESSA"].asString()));
+        const std::string impressao = ds["CARTEIRA_IMPRESSAO"].asString();
+        if (carteira.empty()) carteira = impressao;
+        const int own = static_cast<int>(ds["CODIGO_BANCO"].asInt());
+        const std::string agencia = ds["CODIGO_AGENCIA"].asString();
+        switch (bank) {
+          case 1:
+            form = rem::numero_titulo_brasil(stored, std::to_string(ds["CODIGO_EMPRESA_BANCO"].asString().size()));
+            break;
+          case 104:
+            form = rem::numero_titulo_banco_cef(carteira, stored, ds["UTILIZA_COBREBEMX"].display());
+            break;
+          case 237:
+          case 633:
+          case 229:
+            form = rem::numero_titulo_bradesco(carteira, stored);
+            break;
+          case 653:
+            form = rem::numero_titulo_bradesco(carteira, stored).substr(0, 12);
+            break;
+          case 246:
+            if (own == 237) form = rem::numero_titulo_bradesco(impressao, stored);
+            break;
+          case 348:
+            form = rem::numero_titulo_bradesco(impressao, stored);
+            break;
+          case 224:
+            form = own == 237 ? rem::numero_titulo_bradesco(carteira, stored) : stored;
+            break;
+          case 399:
+          case 637:
+            form = rem::numero_titulo_hsbc(stored);
+            break;
+          case 320:
+            form = "0" + rem::numero_titulo_bicbanco(agencia, stored);
+            break;
+          case 707:
+            form = rem::numero_titulo_bradesco(ds["VARIACAO"].asString(), stored);
+            break;
+          case 409:
+            form = rem::numero_titulo_unibanco(stored);
+            break;
+          case 422:
+            form = rem::numero_titulo_safra(stored);
+            break;
+          case 453:
+            form = rem::numero_titulo_rural(ds["IDENTIFICACAO_EMPRESA_COBRANCA"].asString(),
+                                            stored.size() > 7 ? stored.substr(stored.size() - 7) : stored);
+            break;
+          case 745:
+            form = rem::numero_titulo_citibank(stored);
+            break;
+          case 353:
+          case 33:
+          case 4:
+            form = rem::numero_titulo_santander(stored);
+            break;
+          case 748: {
+            std::string cedente = ds["CODIGO_CEDENTE"].asString();
+            if (cedente.empty()) cedente = ds["NUMERO_CONTA"].asString();
+            form = rem::numero_titulo_sicredi(agencia, ds["POSTO_AGENCIA"].asString(), cedente, stored);
+            break;
+          }
+          default:
+            form = stored;
+        }
+      }
+      if (form) forms.emplace(std::string(trimBlanks(*form)), ds["SEQUENCIAL_TITULO_RECEBER"].asDouble());
+    }
+    it = printed_.emplace(bank, std::move(forms)).first;
+  }
+  auto hit = it->second.find(std::string(nossoNumero));
+  return hit == it->second.end() ? 0 : hit->second;
+}
+
+double ReturnServices::buscaTituloIdentificador(double identifier) {
+  if (identifier <= 0) return 0;
+  const Value v = prepared("titulo_identificador",
+                           "SELECT SEQUENCIAL_TITULO_RECEBER FROM orvex_fin.titulo_receber "
+                           "WHERE IDENTIFICADOR_TITULO_BANCO = :identificador ORDER BY SEQUENCIAL_TITULO_RECEBER",
+                           {{"identificador", K::number}})
+                      .scalar({identifier});
+  return v.isNull() ? 0 : v.asDouble();
+}
+
+AccountMatch ReturnServices::buscaContaCorrente(const AccountQuery& q, double& caucionada) {
+  AccountMatch m;
+  auto take = [&](const Dataset& ds) {
+    if (ds.empty()) return false;
+    const Value credit = ds.at(0, "SEQ_CONTA_CREDITO");
+    m.named = ds.at(0, "SEQUENCIAL_CONTA_CORRENTE").asDouble();
+    m.credit = credit.isNull() ? m.named : credit.asDouble();
+    caucionada = ds.at(0, "COBRANCA_CAUCIONADA").asDouble();
+    return true;
+  };
+  // 1. The account whose key the record carries.
+  take(prepared("conta_chave",
+                "SELECT SEQUENCIAL_CONTA_CORRENTE, SEQ_CONTA_CREDITO, COBRANCA_CAUCIONADA FROM orvex_fin.conta_corrente "
+                "WHERE SEQUENCIAL_CONTA_CORRENTE = :conta",
+                {{"conta", K::number}})
+           .run({q.accountKey}));
+  // 2. By account number, at an agency of the bank.
+  if (m.credit == 0)
+    take(prepared("conta_numero", kAccountColumns + asNumber("c.NUMERO_CONTA") + " = :numero",
+                  {{"banco", K::number}, {"numero", K::number}})
+             .run({q.bank, q.accountNumber}));
+  // 3. By the company's code at the bank, read as a number.
+  if (m.credit == 0) {
+    const double ident = TextoParaValor(q.identification, 0);
+    take(prepared("conta_identificacao_numero",
+                  kAccountColumns + "(" + asNumber("c.CODIGO_EMPRESA_BANCO") + " = :ident OR " +
+                      asNumber("\"orvex.so_numero\"(c.IDENTIFICACAO_EMPRESA_COBRANCA)") + " = :ident_cobranca)",
+                  {{"banco", K::number}, {"ident", K::number}, {"ident_cobranca", K::number}})
+             .run({q.bank, ident, ident}));
+  }
+  // 4. The same as text (an empty text names no account).
+  if (m.credit == 0 && !q.identification.empty())
+    take(prepared("conta_identificacao_texto",
+                  kAccountColumns +
+                      "(c.CODIGO_EMPRESA_BANCO = :ident OR "
+                      "\"orvex.so_numero\"(c.IDENTIFICACAO_EMPRESA_COBRANCA) = :ident_cobranca)",
+                  {{"banco", K::number}, {"ident", K::text}, {"ident_cobranca", K::text}})
+             .run({q.bank, q.identification, q.identification}));
+  // 5. The liquidation account of the named account, whenever there is one.
+  if (m.named > 0) {
+    Dataset ds = prepared("conta_liquidacao",
+                          "SELECT SEQUENCIAL_CONTA_LIQUIDACAO FROM orvex_fin.conta_corrente_retorno "
+                          "WHERE SEQUENCIAL_CONTA_CORRENTE = :conta AND (CARTEIRA_BANCO = :carteira OR CARTEIRA_BANCO = 0) "
+                          "ORDER BY CASE WHEN CARTEIRA_BANCO = :carteira_ordem THEN 0 ELSE 1 END",
+                          {{"conta", K::number}, {"carteira", K::number}, {"carteira_ordem", K::number}})
+                     .run({m.named, q.carteira, q.carteira});
+    if (!ds.empty() && !ds.row(0)[0].isNull()) m.credit = ds.row(0)[0].asDouble();
+  }
+  // 6. By account number followed by its digit.
+  if (m.credit == 0)
+    take(prepared("conta_numero_digito",
+                  kAccountColumns + asNumber("c.NUMERO_CONTA || COALESCE(c.DIGITO, '')") + " = :numero",
+                  {{"banco", K::number}, {"numero", K::number}})
+             .run({q.bank, q.accountNumber}));
+  // 7. Sicredi: by the beneficiary code.
+  if (m.credit == 0 && q.bank == 748)
+    take(prepared("conta_cedente", kAccountColumns + asNumber("c.CODIGO_CEDENTE") + " = :numero",
+                  {{"banco", K::number}, {"numero", K::number}})
+             .run({q.bank, q.accountNumber}));
+  return m;
+}
+
+ElectronicReturn ReturnServices::buscaRetornoEletronico(double accountNumber, int bank) {
+  Dataset ds = db_.query(
+      "SELECT TRIM(COALESCE(NULLIF(TRIM(c.RETORNO_COBRANCA_ELETRONICA), ''), b.RETORNO_COBRANCA_ELETRONICA)) LEITOR, "
+      "c.SEQUENCIAL_CONTA_CORRENTE "
+      "FROM orvex_fin.banco b JOIN orvex_fin.agencia a ON a.CODIGO_BANCO = b.CODIGO_BANCO "
+      "JOIN orvex_fin.conta_corrente c ON c.SEQUENCIAL_AGENCIA = a.SEQUENCIAL_AGENCIA "
+      "WHERE b.CODIGO_BANCO = :banco AND (:todas = 1 OR " +
+          asNumber("c.NUMERO_CONTA") + " = :numero) ORDER BY c.SEQUENCIAL_CONTA_CORRENTE",
+      {{"banco", bank}, {"todas", accountNumber == 0 ? 1 : 0}, {"numero", accountNumber}});
+  if (ds.empty()) return {};
+  return {ds.row(0)[0].asString(), ds.row(0)[1].asDouble()};
+}
+
+int ReturnServices::trocaInstrucaoRetorno(int occurrence, int bank) {
+  const auto key = std::make_pair(occurrence, bank);
+  if (auto it = troca_.find(key); it != troca_.end()) return it->second;
+  // The ERP routine's "RET" direction: the internal instruction that the
+  // bank's occurrence code maps to (0 when none), preferring the
+  // instructions that are not sent in a remittance.
+  Dataset ds = prepared("troca_instrucao",
+                        "SELECT COALESCE((SELECT ib.CODIGO_INSTRUCAO_COBRANCA FROM orvex_fin.instrucao_banco ib "
+                        "JOIN orvex_fin.instrucao_cobranca ic ON ic.CODIGO_INSTRUCAO_COBRANCA = ib.CODIGO_INSTRUCAO_COBRANCA "
+                        "WHERE ib.CODIGO_BANCO = :banco AND ib.CODIGO_INSTRUCAO = :ocorrencia "
+                        "ORDER BY COALESCE(ic.GERA_REMESSA, 0), ib.CODIGO_INSTRUCAO_COBRANCA LIMIT 1), 0) CODIGO",
+                        {{"banco", K::number}, {"ocorrencia", K::number}})
+                   .run({bank, occurrence});
+  const int code = ds.empty() ? -1 : static_cast<int>(ds.row(0)[0].asInt());
+  troca_[key] = code;
+  return code;
+}
+
+int ReturnServices::instrucaoLiquidaTitulo(int occurrence, int bank) {
+  if (occurrence <= 0 || bank <= 0) return 0;
+  const auto key = std::make_pair(occurrence, bank);
+  if (auto it = liquida_.find(key); it != liquida_.end()) return it->second;
+  const Value v = prepared("liquida_titulo",
+                           "SELECT COALESCE(ib.LIQUIDA_TITULO, 0) FROM orvex_fin.instrucao_banco ib "
+                           "JOIN orvex_fin.instrucao_cobranca ic ON ic.CODIGO_INSTRUCAO_COBRANCA = ib.CODIGO_INSTRUCAO_COBRANCA "
+                           "WHERE ib.CODIGO_BANCO = :banco AND ib.CODIGO_INSTRUCAO = :ocorrencia "
+                           "AND COALESCE(ic.GERA_REMESSA, 0) = 0 ORDER BY ib.ID_INSTRUCAO_BANCO",
+                           {{"banco", K::number}, {"ocorrencia", K::number}})
+                      .scalar({bank, occurrence});
+  const int result = v.isNull() ? 0 : static_cast<int>(v.asInt());
+  liquida_[key] = result;
+  return result;
+}
+
+std::string ReturnServices::descricaoInstrucao(int code) {
+  if (auto it = descricao_.find(code); it != descricao_.end()) return it->second;
+  const Value v = prepared("descricao_instrucao",
+                           "SELECT DESCRICAO FROM orvex_fin.instrucao_cobranca WHERE CODIGO_INSTRUCAO_COBRANCA = :1",
+                           {{"1", K::number}})
+                      .scalar({code});
+  return descricao_[code] = v.asString();
+}
+
+bool ReturnServices::completaRetorno(ReturnRow& row, const CompletionSwitches& on, double title, double namedAccount,
+                                     double account) {
+  // 1. The lookup.
+  const double carteira = row.get(Col::CARTEIRA_BANCO).asDouble();
+  Dataset lk = prepared("localiza_titulo", kLocalizaTitulo,
+                        {{"sequencial_conta_corrente", K::number},
+                         {"sequencial_conta_original", K::number},
+                         {"original_existe", K::number},
+                         {"carteira_existe", K::number},
+                         {"CARTEIRA_BANCO", K::number},
+                         {"sequencial_titulo_receber", K::number}})
+                   .run({account, namedAccount, namedAccount, carteira, carteira, title});
+  if (lk.empty())
+    lk = prepared("localiza_conta", kLocalizaConta, {{"sequencial_conta_corrente", K::number}}).run({account});
+  const bool hasRow = !lk.empty();
+  auto f = [&](std::string_view name) -> Value { return hasRow && lk.hasField(name) ? lk.at(0, name) : Value(); };
+  const bool titleFound = !f("SEQUENCIAL_TITULO_RECEBER").isNull();
+  const bool accountFound = !f("SEQUENCIAL_CONTA_CORRENTE").isNull();
+  // 2.
+  const bool found = titleFound && accountFound;
+
+  // 4-5. Overdue against the occurrence's date.
+  std::optional<DateTime> reference = row.get(Col::DATA_OPERACAO).asDate();
+  if (!reference) reference = row.get(Col::DATA_MOVIMENTO).asDate();
+  if (!reference) reference = row.get(Col::DATA_CREDITO).asDate();
+  const std::optional<DateTime> due = f("DATA_VENCIMENTO").asDate();
+  row.set(Col::VENCIDO, due && reference && *due < *reference ? 1 : 0);
+  row.set(Col::DATA_VENCIMENTO, Value(due));
+  row.set(Col::CARTEIRA_TITULO, hasRow ? f("CARTEIRA_ESP_COBRANCA") : Value(0));
+
+  // 6. The occurrence's description, by the batch's bank.
+  const int occurrence = static_cast<int>(row.get(Col::CODIGO_OCORRENCIA).asInt());
+  const int batchBank = static_cast<int>(batch_.bank);
+  const int instruction = trocaInstrucaoRetorno(occurrence, batchBank);
+  if (on.description) row.set(Col::DESCRICAO_OCORRENCIA, instruction > 0 ? descricaoInstrucao(instruction) : "");
+
+  // 7.
+  if (!hasRow) {
+    row.set(Col::OBS_IMPORTACAO,
+            "Chave Tít(" + keyText(title) + ") Chave Conta Corrente(" + keyText(account) + ") não encontrados!");
+    return false;
+  }
+  // 8.
+  if (instruction == 0) {
+    row.set(Col::OBS_IMPORTACAO, "Chave Tít(" + keyText(title) + ") - Código Instrução (" + std::to_string(occurrence) +
+                                     ") Não Cadastrado para esse Banco. Por favor Verifique no cadasro de Instrução "
+                                     "Cobrança, Grade Instrução Banco !");
+    return found;
+  }
+  // 9.
+  if (!found) {
+    if (!titleFound) row.set(Col::OBS_IMPORTACAO, "Chave Tít(" + keyText(title) + ") não encontrado!");
+    else row.set(Col::OBS_IMPORTACAO, "Chave Conta Corrente(" + keyText(account) + ") não encontrados!");
+  }
+  // 10. Discounts that must become abatement instructions need one configured.
+  const Value abatimento = f("INSTRUCAO_ABATIMENTO_COBRANCA");
+  if (f("TIPO_DESCONTO_COBRANCA").asString() == "I" && (abatimento.isNull() || abatimento.asDouble() <= 0)) {
+    ui_.message(MessageKind::alerta, kAbatimentoSemInstrucao);
+    RecordAbort a;
+    a.reason = "os parâmetros financeiros pedem instrução de abatimento para descontos, e nenhuma está configurada";
+    throw a;
+  }
+  // 11.
+  if (on.parameters) {
+    row.set(Col::CODIGO_EMPRESA, f("CODIGO_EMPRESA"));
+    row.set(Col::CONTA_ACRESCIMO1, f("CONTA_ACRESCIMO1"));
+    row.set(Col::CONTA_DESCONTO1, f("CONTA_DESCONTO1"));
+    row.set(Col::CODIGO_TIPO_BAIXA, f("CODIGO_TIPO_BAIXA"));
+    row.set(Col::CODIGO_HISTORICO, f("CODIGO_HISTORICO"));
+    row.set(Col::CODIGO_ESPECIE_MOVIMENTO, f("CODIGO_ESPECIE_MOVIMENTO"));
+    row.set(Col::NUMERO_TITULO, titleFound ? f("NUMERO_TITULO") : Value(""));
+    row.set(Col::ATUALIZA_NOSSO_NUMERO, (titleFound ? f("NOSSO_NUMERO").asString() : ".") == "." ? 1 : 0);
+  }
+  // 12. The amounts of the receipt.
+  if (on.values && titleFound) {
+    const double open = roundCents(f("VALOR").asDouble());
+    const double paid = row.get(Col::VALOR_PAGO).asDouble();
+    const double discountPct = f("DESCONTO").asDouble();
+    const std::optional<DateTime> movement = row.get(Col::DATA_MOVIMENTO).asDate();
+    const std::optional<DateTime> discountDate = f("DATA_DESCONTO").asDate();
+    const DateTime zero{1899, 12, 30};
+    double bruto, acrescimo = 0, desconto = 0;
+    if (paid > open) {
+      bruto = open;
+      acrescimo = roundCents(paid - open);
+    } else if (movement.value_or(zero) <= discountDate.value_or(zero) && discountPct > 0 &&
+               f("QTD_RECEBIMENTO").asInt() == 0) {
+      desconto = roundCents(open * discountPct / 100);
+      bruto = roundCents(paid + desconto);
+    } else if (paid < open && paid != 0) {
+      desconto = roundCents(open - paid);
+      bruto = open;
+    } else {
+      bruto = paid;
+    }
+    row.set(Col::VALOR_BRUTO, bruto);
+    row.set(Col::VALOR_ACRESCIMO, acrescimo);
+    row.set(Col::VALOR_DESCONTO, desconto);
+    row.set(Col::VALOR_TITULO, open);
+    row.set(Col::VALOR_PAGO, paid);
+  }
+  // 13-14.
+  if (on.account) {
+    row.set(Col::NUMERO_CONTA_CORRENTE, f("NUMERO_CONTA"));
+    row.set(Col::DIGITO_CONTA_CORRENTE, f("DIGITO_CONTA"));
+  }
+  if (on.agency) {
+    row.set(Col::NUMERO_AGENCIA, f("CODIGO_AGENCIA"));
+    row.set(Col::DIGITO_AGENCIA, f("DIGITO_AGENCIA"));
+  }
+  return found;
+}
+
+std::optional<double> ReturnServices::nextErrorId() {
+  return session_.proximoSequencial("ORVEX_FIN.SQ_LOG_RETORNO_ERRO");
+}
+
+}  // namespace cobranca::readers

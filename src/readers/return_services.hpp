@@ -1,0 +1,57 @@
+#pragma once
+// The services of the return import over the ERP's tables: the file-name
+// check, the title and account searches, the occurrence mapping and the
+// completion of a row from the title and its parameters. One object serves
+// one import: each statement is prepared the first time it is needed and
+// reused for every record after it, and answers that cannot change during
+// an import (an occurrence's mapping, a bank's printed nosso números) are
+// kept for the rest of it.
+#include <map>
+#include <memory>
+#include <optional>
+#include <string>
+#include <unordered_map>
+
+#include "forms/ui.hpp"
+#include "readers/return_lookups.hpp"
+#include "readers/return_screen.hpp"
+#include "session/global_library.hpp"
+#include "session/prepared_query.hpp"
+
+namespace cobranca::readers {
+
+class ReturnServices : public ReturnLookups {
+ public:
+  ReturnServices(GlobalLibrary& session, ReturnBatch batch, Ui& ui = cobranca::ui());
+  ~ReturnServices() override;
+
+  bool validaArquivoRetorno(const std::string& path, int bank) override;
+  bool validaPrefixoExtensao(double account);
+  double buscaTitulo(std::string_view nossoNumero, double account, double key, int bank) override;
+  double buscaTituloIdentificador(double identifier) override;
+  AccountMatch buscaContaCorrente(const AccountQuery& q, double& caucionada) override;
+  ElectronicReturn buscaRetornoEletronico(double accountNumber, int bank) override;
+  // The internal instruction of a returned occurrence; -1 when the database returns no row.
+  int trocaInstrucaoRetorno(int occurrence, int bank);
+  int instrucaoLiquidaTitulo(int occurrence, int bank) override;
+  bool completaRetorno(ReturnRow& row, const CompletionSwitches& on, double title, double namedAccount,
+                       double account) override;
+  std::optional<double> nextErrorId() override;
+
+ private:
+  PreparedQuery& prepared(const char* name, std::string_view sql, std::vector<ParamSpec> params);
+  double printedFormMatch(std::string_view nossoNumero, int bank);
+  std::string descricaoInstrucao(int code);
+
+  GlobalLibrary& session_;
+  Db& db_;
+  ReturnBatch batch_;
+  Ui& ui_;
+  std::map<std::string, std::unique_ptr<PreparedQuery>, std::less<>> statements_;
+  std::map<std::pair<int, int>, int> troca_, liquida_;
+  std::map<int, std::string> descricao_;
+  // Per bank: the printed nosso número of each open title, first title first.
+  std::map<int, std::unordered_map<std::string, double>> printed_;
+};
+
+}  // namespace cobranca::readers

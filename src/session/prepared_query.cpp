@@ -1,0 +1,88 @@
+#include "session/prepared_query.hpp"
+
+#include <soci/soci.h>
+
+#include "session/soci_cells.hpp"
+
+namespace cobranca {
+
+struct PreparedQuery::Impl {
+  std::vector<ParamSpec> specs;
+  // Sized once: SOCI keeps the addresses of these between runs.
+  std::vector<double> numbers;
+  std::vector<std::string> texts;
+  std::vector<soci::indicator> indicators;
+  soci::row row;
+  std::unique_ptr<soci::statement> st;
+};
+
+namespace {
+template <class F>
+auto guarded(F&& f) -> decltype(f()) {
+  try {
+    return f();
+  } catch (const soci::soci_error& e) {
+    throw DbError(engineMessage(e));
+  }
+}
+}  // namespace
+
+PreparedQuery::PreparedQuery(Db& db, std::string_view sql, std::vector<ParamSpec> params)
+    : impl_(std::make_unique<Impl>()) {
+  Impl& m = *impl_;
+  m.specs = std::move(params);
+  const std::size_t n = m.specs.size();
+  m.numbers.assign(n, 0.0);
+  m.texts.assign(n, std::string());
+  m.indicators.assign(n, soci::i_ok);
+  guarded([&] {
+    auto p = (db.session().prepare << std::string(sql));
+    for (std::size_t i = 0; i < n; ++i) {
+      if (m.specs[i].kind == ParamKind::number) p, soci::use(m.numbers[i], m.indicators[i], m.specs[i].name);
+      else p, soci::use(m.texts[i], m.indicators[i], m.specs[i].name);
+    }
+    p, soci::into(m.row);
+    m.st = std::make_unique<soci::statement>(p);
+    return 0;
+  });
+}
+
+PreparedQuery::~PreparedQuery() = default;
+
+Dataset PreparedQuery::run(const std::vector<Value>& values) {
+  Impl& m = *impl_;
+  if (values.size() != m.specs.size()) throw DbError("PreparedQuery: wrong number of values");
+  for (std::size_t i = 0; i < values.size(); ++i) {
+    const Value& v = values[i];
+    m.indicators[i] = v.isNull() ? soci::i_null : soci::i_ok;
+    if (m.specs[i].kind == ParamKind::number) m.numbers[i] = v.asDouble();
+    else m.texts[i] = v.asString();
+  }
+  return guarded([&] {
+    Dataset ds;
+    m.st->execute(false);
+    bool shaped = false;
+    while (m.st->fetch()) {
+      if (!shaped) {
+        for (std::size_t i = 0; i < m.row.size(); ++i) ds.addField(m.row.get_properties(i).get_name());
+        shaped = true;
+      }
+      std::vector<Value> cells;
+      cells.reserve(m.row.size());
+      for (std::size_t i = 0; i < m.row.size(); ++i) cells.push_back(readCell(m.row, i));
+      ds.appendRow(std::move(cells));
+    }
+    if (!shaped)
+      for (std::size_t i = 0; i < m.row.size(); ++i) ds.addField(m.row.get_properties(i).get_name());
+    ds.first();
+    return ds;
+  });
+}
+
+Value PreparedQuery::scalar(const std::vector<Value>& values) {
+  Dataset ds = run(values);
+  if (ds.empty() || ds.fieldNames().empty()) return {};
+  return ds.row(0)[0];
+}
+
+}  // namespace cobranca

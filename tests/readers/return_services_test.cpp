@@ -1,0 +1,268 @@
+// The return services on both engines: the title and account search
+// order, the liquidation account, the value rules and the messages of row
+// completion, the file-name check, and a reader export end to end.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+
+#include "readers/fields.hpp"
+#include "readers/reader_engine.hpp"
+#include "readers/readers.hpp"
+#include "readers/return_services.hpp"
+#include "support/scripted_ui.hpp"
+#include "support/test_db.hpp"
+
+namespace cobranca::readers {
+namespace {
+
+class ReturnServicesTest : public test::DbTest {
+ protected:
+  void SetUp() override {
+    DbTest::SetUp();
+    Db& d = db();
+    for (const char* sql : {
+             "INSERT INTO orvex_fis.empresa (CODIGO_EMPRESA, RAZAO_SOCIAL) VALUES (1, 'EMPRESA')",
+             "INSERT INTO orvex_fin.banco (CODIGO_BANCO, NOME, PREFIXO_RETORNO, EXTENSAO_RETORNO) "
+             "VALUES (237, 'BRADESCO', 'cb', 'ret')",
+             "INSERT INTO orvex_fin.agencia (SEQUENCIAL_AGENCIA, CODIGO_BANCO, CODIGO_AGENCIA, DIGITO_AGENCIA) "
+             "VALUES (1, 237, '1234', '5')",
+             // 11 is the credit account of 10; 13 settles in 11 through its return settings;
+             // 12 is found only by number and digit.
+             "INSERT INTO orvex_fin.conta_corrente (SEQUENCIAL_CONTA_CORRENTE, CODIGO_EMPRESA, SEQUENCIAL_AGENCIA, "
+             "NUMERO_CONTA, DIGITO, ATIVA, COBRANCA_CAUCIONADA, VALIDA_PREFIXO_EXT_RETORNO) VALUES "
+             "(11, 1, 1, '99999', '1', 'S', 0, 0)",
+             "INSERT INTO orvex_fin.conta_corrente (SEQUENCIAL_CONTA_CORRENTE, CODIGO_EMPRESA, SEQUENCIAL_AGENCIA, "
+             "NUMERO_CONTA, DIGITO, ATIVA, SEQ_CONTA_CREDITO, CODIGO_EMPRESA_BANCO, COBRANCA_CAUCIONADA, "
+             "VALIDA_PREFIXO_EXT_RETORNO) VALUES (10, 1, 1, '12345', '6', 'S', 11, '4540691', 1, 1)",
+             "INSERT INTO orvex_fin.conta_corrente (SEQUENCIAL_CONTA_CORRENTE, CODIGO_EMPRESA, SEQUENCIAL_AGENCIA, "
+             "NUMERO_CONTA, DIGITO, ATIVA) VALUES (12, 1, 1, '777', '8', 'S'), (13, 1, 1, '555', '0', 'S')",
+             "INSERT INTO orvex_fin.conta_corrente_retorno (SEQUENCIAL_CONTA_CORRENTE, CARTEIRA_BANCO, "
+             "SEQUENCIAL_CONTA_LIQUIDACAO) VALUES (13, 0, 11), (12, 0, 11)",
+             "INSERT INTO orvex_fin.instrucao_cobranca (CODIGO_INSTRUCAO_COBRANCA, DESCRICAO, GERA_REMESSA) VALUES "
+             "(1, 'Entrada Confirmada', 0), (2, 'Liquidação', 0), (3, 'Pedido de Baixa', 1)",
+             "INSERT INTO orvex_fin.instrucao_banco (ID_INSTRUCAO_BANCO, CODIGO_BANCO, CODIGO_INSTRUCAO_COBRANCA, "
+             "CODIGO_INSTRUCAO, LIQUIDA_TITULO) VALUES (1, 237, 3, 2, 0), (2, 237, 1, 2, 0), (3, 237, 2, 6, 1)",
+             "INSERT INTO orvex_fin.historico_bancario (CODIGO_HISTORICO, DESCRICAO, CODIGO_ESPECIE_MOVIMENTO) "
+             "VALUES (1, 'Recebimento', 'CR')",
+             "INSERT INTO orvex_fin.parametros (CODIGO_EMPRESA, CODIGO_HISTORICO, CODIGO_TIPO_BAIXA, CONTA_ACRESCIMO1, "
+             "CONTA_DESCONTO1, TIPO_DESCONTO_COBRANCA) VALUES (1, 1, 3, 100, 200, 'N')",
+             "INSERT INTO orvex_fin.titulo_receber (SEQUENCIAL_TITULO_RECEBER, NUMERO_TITULO, VALOR, CODIGO_EMPRESA, "
+             "CODIGO_EMPRESA_LOCAL, NUMERO_TITULO_BANCO, CODIGO_BANCO, SEQUENCIAL_CONTA_CORRENTE, DATA_VENCIMENTO, "
+             "DESCONTO, DATA_DESCONTO) VALUES "
+             "(500, 'NF123-1', 100.00, 1, 1, '123456', 237, 10, '2025-05-10', 5, '2025-05-20'), "
+             "(501, 'NF124-1', 100.00, 1, 1, '.', 237, 10, '2025-06-10', NULL, NULL)",
+         })
+      d.exec(sql);
+    setUi(ui_);
+    setCenturyReferenceYear(2025);
+  }
+  void TearDown() override {
+    setUi(nullptr);
+    DbTest::TearDown();
+  }
+  ReturnServices services(double batchAccount = 0) { return ReturnServices(lib(), {237, batchAccount}, *ui_); }
+
+  ReturnRow row(int occurrence, double paid, DateTime movement) {
+    ReturnRow r;
+    r.set(Col::CODIGO_OCORRENCIA, occurrence);
+    r.set(Col::VALOR_PAGO, paid);
+    r.set(Col::DATA_MOVIMENTO, movement);
+    return r;
+  }
+
+  std::shared_ptr<test::ScriptedUi> ui_ = std::make_shared<test::ScriptedUi>();
+};
+
+TEST_P(ReturnServicesTest, TitleSearchOrder) {
+  auto s = services();
+  EXPECT_EQ(s.buscaTitulo("", 0, 501, 237), 501);              // the key the company wrote
+  EXPECT_EQ(s.buscaTitulo("000012345-6", 0, 999, 237), 500);   // digits: dash dropped, zeros vanish
+  EXPECT_EQ(s.buscaTitulo("000012345-6", 0, 0, 341), 0);       // another bank's
+  EXPECT_EQ(s.buscaTitulo("000012345-6", 11, 0, 237), 500);    // not of that account: found without it
+  EXPECT_EQ(s.buscaTitulo("ABC", 0, 0, 237), 0);               // no digits, no title
+  db().exec("UPDATE orvex_fin.titulo_receber SET IDENTIFICADOR_TITULO_BANCO = 777 WHERE SEQUENCIAL_TITULO_RECEBER = 501");
+  EXPECT_EQ(s.buscaTituloIdentificador(777), 501);
+  EXPECT_EQ(s.buscaTituloIdentificador(0), 0);
+}
+
+TEST_P(ReturnServicesTest, AccountSearchOrderAndLiquidationAccount) {
+  auto s = services();
+  struct Case {
+    const char* what;
+    AccountQuery q;
+    double credit, named, caucionada;
+  };
+  const std::vector<Case> cases = {
+      {"key, credit account", {"", 10, 0, 0, 0, 237}, 11, 10, 1},
+      {"key, liquidation account", {"", 13, 0, 0, 0, 237}, 11, 13, 0},
+      {"account number", {"", 0, 0, 0, 99999, 237}, 11, 11, 0},
+      {"company code as a number", {"0004540691", 0, 0, 0, 0, 237}, 11, 10, 1},
+      {"company code as text", {"4540691", 0, 0, 0, 0, 237}, 11, 10, 1},
+      {"number and digit: no liquidation account", {"", 0, 0, 0, 7778, 237}, 12, 12, 0},
+      {"another bank's account", {"", 0, 0, 0, 99999, 341}, 0, 0, 7},
+  };
+  for (const auto& c : cases) {
+    double caucionada = 7;
+    const AccountMatch m = s.buscaContaCorrente(c.q, caucionada);
+    EXPECT_EQ(m.credit, c.credit) << c.what;
+    EXPECT_EQ(m.named, c.named) << c.what;
+    EXPECT_EQ(caucionada, c.caucionada) << c.what;
+  }
+}
+
+TEST_P(ReturnServicesTest, CompletionValueRules) {
+  auto s = services();
+  struct Case {
+    double paid;
+    DateTime movement;
+    double bruto, acrescimo, desconto;
+  };
+  const std::vector<Case> cases = {
+      {105.00, {2025, 5, 15}, 100.00, 5.00, 0},   // paid more: the rest is interest
+      {95.00, {2025, 5, 15}, 100.00, 0, 5.00},    // discount still valid: 5 % of the open amount
+      {95.00, {2025, 5, 25}, 100.00, 0, 5.00},    // after the discount date: the difference
+      {0, {2025, 5, 25}, 0, 0, 0},                // a registration: nothing paid
+      {0, {2025, 5, 15}, 5.00, 0, 5.00},          // nothing paid, discount valid
+  };
+  for (const auto& c : cases) {
+    ReturnRow r = row(6, c.paid, c.movement);
+    EXPECT_TRUE(s.completaRetorno(r, {}, 500, 10, 11));
+    EXPECT_DOUBLE_EQ(r.get(Col::VALOR_BRUTO).asDouble(), c.bruto) << c.paid;
+    EXPECT_DOUBLE_EQ(r.get(Col::VALOR_ACRESCIMO).asDouble(), c.acrescimo) << c.paid;
+    EXPECT_DOUBLE_EQ(r.get(Col::VALOR_DESCONTO).asDouble(), c.desconto) << c.paid;
+    EXPECT_DOUBLE_EQ(r.get(Col::VALOR_TITULO).asDouble(), 100.00);
+  }
+  // A receipt already booked: no discount by percentage.
+  db().exec("INSERT INTO orvex_fin.recebimento_titulo (SEQUENCIAL_RECEBIMENTO, SEQUENCIAL_TITULO_RECEBER, VALOR_RECEBIDO) "
+            "VALUES (1, 500, 40.00)");
+  ReturnRow r = row(6, 0, {2025, 5, 15});
+  s.completaRetorno(r, {}, 500, 10, 11);
+  EXPECT_DOUBLE_EQ(r.get(Col::VALOR_TITULO).asDouble(), 60.00);
+  EXPECT_DOUBLE_EQ(r.get(Col::VALOR_DESCONTO).asDouble(), 0);
+}
+
+TEST_P(ReturnServicesTest, CompletionColumnsAndMessages) {
+  auto s = services();
+  ReturnRow r = row(2, 0, {2025, 5, 15});
+  EXPECT_TRUE(s.completaRetorno(r, {}, 500, 10, 11));
+  EXPECT_EQ(r.get(Col::DESCRICAO_OCORRENCIA).asString(), "Entrada Confirmada");  // not the remittance instruction
+  EXPECT_EQ(r.get(Col::VENCIDO).asInt(), 1);
+  EXPECT_EQ(r.get(Col::DATA_VENCIMENTO).asDate(), (DateTime{2025, 5, 10}));
+  EXPECT_EQ(r.get(Col::NUMERO_TITULO).asString(), "NF123-1");
+  EXPECT_EQ(r.get(Col::ATUALIZA_NOSSO_NUMERO).asInt(), 0);
+  EXPECT_EQ(r.get(Col::CODIGO_ESPECIE_MOVIMENTO).asString(), "CR");
+  EXPECT_EQ(r.get(Col::CONTA_ACRESCIMO1).asInt(), 100);
+  EXPECT_EQ(r.get(Col::NUMERO_CONTA_CORRENTE).asString(), "99999");
+  EXPECT_EQ(r.get(Col::NUMERO_AGENCIA).asString(), "1234");
+  EXPECT_TRUE(r.get(Col::OBS_IMPORTACAO).isNull());
+
+  ReturnRow noNumber = row(2, 0, {2025, 5, 15});
+  s.completaRetorno(noNumber, {}, 501, 10, 11);
+  EXPECT_EQ(noNumber.get(Col::ATUALIZA_NOSSO_NUMERO).asInt(), 1);
+  EXPECT_EQ(noNumber.get(Col::VENCIDO).asInt(), 0);
+
+  struct Case {
+    double title, account;
+    int occurrence;
+    std::string obs;
+  };
+  const std::vector<Case> cases = {
+      {999, 999, 2, "Chave Tít(999) Chave Conta Corrente(999) não encontrados!"},
+      {999, 11, 2, "Chave Tít(999) não encontrado!"},
+      {500, 999, 2, "Chave Conta Corrente(999) não encontrados!"},
+      {500, 11, 99,
+       "Chave Tít(500) - Código Instrução (99) Não Cadastrado para esse Banco. Por favor Verifique no cadasro de "
+       "Instrução Cobrança, Grade Instrução Banco !"},
+  };
+  for (const auto& c : cases) {
+    ReturnRow x = row(c.occurrence, 10, {2025, 5, 15});
+    const bool found = s.completaRetorno(x, {}, c.title, c.account, c.account);
+    EXPECT_EQ(found, c.occurrence == 99) << c.obs;  // the unmapped code still found both
+    EXPECT_EQ(x.get(Col::OBS_IMPORTACAO).asString(), c.obs);
+    if (c.occurrence == 99) {
+      EXPECT_TRUE(x.get(Col::NUMERO_AGENCIA).isNull());
+    }
+  }
+
+  // Discounts that must become abatement instructions, with none configured: the record is dropped.
+  db().exec("UPDATE orvex_fin.parametros SET TIPO_DESCONTO_COBRANCA = 'I'");
+  ReturnRow a = row(2, 0, {2025, 5, 15});
+  EXPECT_THROW(s.completaRetorno(a, {}, 500, 10, 11), RecordAbort);
+  ASSERT_FALSE(ui_->shown.empty());
+  EXPECT_EQ(ui_->shown.back().text.substr(0, 40), "Nos parametros financeiros foi informado");
+}
+
+TEST_P(ReturnServicesTest, FileNameCheck) {
+  auto withAccount = services(10);
+  EXPECT_TRUE(withAccount.validaArquivoRetorno("/tmp/x/cb150525.ret", 237));   // both sides upper-cased
+  EXPECT_FALSE(withAccount.validaArquivoRetorno("/tmp/x/XX150525.RET", 237));
+  EXPECT_FALSE(withAccount.validaArquivoRetorno("/tmp/x/CB150525.TXT", 237));
+  EXPECT_FALSE(withAccount.validaArquivoRetorno("/tmp/x/CB150525", 237));        // no extension
+  db().exec("UPDATE orvex_fin.banco SET EXTENSAO_RETORNO = ''");
+  EXPECT_FALSE(withAccount.validaArquivoRetorno("/tmp/x/CB150525.RET", 237));    // empty stored extension
+  // The account's own prefix and extension count too.
+  db().exec("UPDATE orvex_fin.conta_corrente SET PREFIXO_RETORNO = 'RET', EXTENSAO_RETORNO = 'TXT' "
+            "WHERE SEQUENCIAL_CONTA_CORRENTE = 10");
+  EXPECT_TRUE(withAccount.validaArquivoRetorno("/tmp/x/ret.txt", 237));
+  // Accounts that do not ask for the check, and a batch without an account.
+  EXPECT_TRUE(services(11).validaArquivoRetorno("/tmp/x/anything", 237));
+  EXPECT_TRUE(services(0).validaArquivoRetorno("/tmp/x/anything", 237));
+}
+
+// A C host's screen through the export: the record's keys find the title
+// and the account, completion fills the row, and the export posts it.
+TEST_P(ReturnServicesTest, ReaderExportEndToEnd) {
+  std::string detail(400, '0');
+  auto put = [&](int pos, std::string_view v) { detail.replace(static_cast<std::size_t>(pos - 1), v.size(), v); };
+  put(1, "1");
+  put(38, "0000000010000000000000500");  // account key 10, title key 500
+  put(71, "00000123456");
+  put(109, "06");
+  put(111, "150525");
+  put(254, "0000000009500");
+  put(296, "160525");
+  put(319, std::string(20, ' '));
+  put(395, "000002");
+  const auto dir = std::filesystem::temp_directory_path() / ("cobranca_e2e_" + std::to_string(::getpid()));
+  std::filesystem::create_directories(dir);
+  const auto path = dir / "CB150525.RET";
+  std::ofstream(path, std::ios::binary) << "02RETORNO\r\n" << detail << "\r\n9\r\n";
+
+  MemoryReturnScreen screen;
+  screen.file = path.string();
+  screen.currentBatch = {237, 10};
+  screen.log = 5;
+  cobranca_return_screen c = screen.contract();
+  cobranca_return_screen* ref = &c;
+  bradesco(&ref);
+  ASSERT_EQ(screen.cdsRetorno.size(), 1u);
+  const Dataset& ds = screen.cdsRetorno;
+  EXPECT_EQ(ds.at(0, "SEQUENCIAL_TITULO_RECEBER").asInt(), 500);
+  EXPECT_EQ(ds.at(0, "SEQUENCIAL_CONTA_CORRENTE").asInt(), 11);
+  EXPECT_EQ(ds.at(0, "SEQUENCIAL_CONTA_ORIGINAL").asInt(), 10);
+  // Account 10 is pledged: credited on the occurrence date.
+  EXPECT_EQ(ds.at(0, "DATA_CREDITO").asDate(), (DateTime{2025, 5, 15}));
+  EXPECT_EQ(ds.at(0, "EXECUTA_MOV_BANCARIO").asInt(), 1);
+  EXPECT_EQ(ds.at(0, "DESCRICAO_OCORRENCIA").asString(), "Liquidação");
+  EXPECT_DOUBLE_EQ(ds.at(0, "VALOR_BRUTO").asDouble(), 100.00);
+  EXPECT_DOUBLE_EQ(ds.at(0, "VALOR_DESCONTO").asDouble(), 5.00);
+  EXPECT_TRUE(ui_->shown.empty());
+
+  // A name the bank does not accept: the warning, and nothing is read.
+  std::filesystem::rename(path, dir / "XX.RET");
+  screen.file = (dir / "XX.RET").string();
+  c = screen.contract();
+  bradesco(&ref);
+  EXPECT_EQ(screen.cdsRetorno.size(), 1u);
+  ASSERT_EQ(ui_->shown.size(), 1u);
+  EXPECT_EQ(ui_->shown[0].text,
+            "Nome do arquivo fora do padrão para o Banco Bradesco.\rVerifique os prefixos e extensões de retorno, "
+            "cadastrados no Banco.");
+  std::filesystem::remove_all(dir);
+}
+
+COBRANCA_DB_TEST_SUITE(ReturnServicesTest);
+
+}  // namespace
+}  // namespace cobranca::readers
