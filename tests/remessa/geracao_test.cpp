@@ -313,6 +313,15 @@ TEST_P(Geracao, FileNameRules) {
   EXPECT_EQ(GeracaoRemessa::MontaCaminhoArquivo("/tmp/cobranca-sem-pasta", "A.REM"), "");
 }
 
+TEST_P(Geracao, FailureListShowsTheBatchErrors) {
+  db().exec("INSERT INTO orvex_fin.erros_remessa_plugboleto (ID_ERROS_REMESSA_PLUGBOLETO, SEQUENCIAL_REMESSA, ERRO) "
+            "VALUES (1, 3, 'abc_erro'), (2, 3, 'def_erro'), (3, 1, 'outro_erro')");
+  const Dataset falhas = relacaoFalhas(db(), 3);
+  ASSERT_EQ(falhas.size(), 2u);
+  EXPECT_EQ(falhas.fieldNames(), std::vector<std::string>{"MENSAGEM"});
+  EXPECT_EQ(falhas.at(0, "Mensagem").asString(), "abc_erro");
+}
+
 COBRANCA_DB_TEST_SUITE(Geracao);
 
 }  // namespace
