@@ -1,17 +1,20 @@
 // Generation of a Banco do Brasil batch of 100 000 entry instructions on the
 // embedded database: the unified rows, the homologation check, the writer,
-// the recording and the titles' remittance type, as "Gerar Arquivo" runs
-// them. Reports instructions per second.
+// the recording and the titles' remittance type, as "Gerar Arquivo" of the
+// batch detail runs them (opening the list and the detail is not timed).
+// Reports instructions per second.
 //
 //   build/bench/bench_remessa [--benchmark_min_time=...]
 #include <benchmark/benchmark.h>
 #include <stdlib.h>
 
 #include <filesystem>
+#include <memory>
 
 #include "forms/screen.hpp"
 #include "remessa/arquivo_detalhe_arquivo.hpp"
-#include "remessa/geracao.hpp"
+#include "remessa/arquivo_remessa.hpp"
+#include "remessa/arquivo_remessa_detalhe.hpp"
 #include "session/erp_schema.hpp"
 #include "session/global_library.hpp"
 
@@ -28,8 +31,8 @@ class QuietUi : public StderrUi {
   using Ui::message;
   Answer message(MessageKind, std::string_view, std::string_view, Buttons) override { return Answer::ok; }
   bool runModal(Screen& s) override {
-    auto& tela = dynamic_cast<remessa::TF_ArquivoRemessaDetalheArquivo&>(s);
-    return tela.btnOKClick(*this);
+    auto* tela = dynamic_cast<remessa::TF_ArquivoRemessaDetalheArquivo*>(&s);
+    return tela && tela->btnOKClick(*this);
   }
 };
 
@@ -81,16 +84,21 @@ struct Fixture {
 void BM_GeraRemessaBrasil(benchmark::State& state) {
   static Fixture fx;
   Db& db = globalLibrary().db();
-  QuietUi ui;
+  setUi(std::make_shared<QuietUi>());
   long registros = 0;
   for (auto _ : state) {
+    state.PauseTiming();
     // Undo the previous run: the batch is generated again under its name.
     db.exec("UPDATE orvex_fin.remessa SET DATA_ENVIO = NULL WHERE SEQUENCIAL_REMESSA = :k", {{"k", fx.lote}});
-    remessa::GeracaoRemessa g(db, ui);
-    g.load(fx.lote);
-    g.b_Enviar();
-    registros = g.registros;
-    if (!g.gerado) state.SkipWithError("not generated");
+    remessa::ArquivoRemessa lista;
+    lista.show();
+    if (!lista.abrirRemessa(fx.lote)) state.SkipWithError("batch not found");
+    remessa::ArquivoRemessaDetalhe detalhe(lista);
+    detalhe.show();
+    state.ResumeTiming();
+    detalhe.gerarArquivo();
+    registros = detalhe.registrosArquivo;
+    if (!detalhe.arquivoGerado) state.SkipWithError("not generated");
   }
   state.counters["instrucoes_por_s"] =
       benchmark::Counter(static_cast<double>(kInstrucoes), benchmark::Counter::kIsIterationInvariantRate);

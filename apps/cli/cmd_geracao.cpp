@@ -1,4 +1,5 @@
 // cobranca remessa gerar LOTE [--arquivo PATH] [--sim] | remessa escritores
+#include <functional>
 #include <iostream>
 #include <memory>
 
@@ -6,16 +7,19 @@
 #include "commands.hpp"
 #include "output.hpp"
 #include "remessa/arquivo_detalhe_arquivo.hpp"
-#include "remessa/geracao.hpp"
+#include "remessa/arquivo_remessa.hpp"
+#include "remessa/arquivo_remessa_detalhe.hpp"
+#include "remessa/homologacao_telas.hpp"
 
 namespace cobranca::cli {
 namespace {
 
-// Answers generation's questions from the flags: --arquivo answers the save
-// dialog (the whole path) or the confirmation screen (its file name; the
-// account's folder stays), --sim the confirmations. Without --arquivo the
-// confirmation screen keeps the proposed name and the save dialog is
-// cancelled.
+// Answers the screens of generation from the flags: --arquivo answers the
+// save dialog (the whole path) or the confirmation screen (its file name;
+// the account's folder stays), --sim the confirmations. Without --arquivo
+// the confirmation screen keeps the proposed name and the save dialog is
+// cancelled. The batch detail is worked by onDetalhe; the divergence report
+// of a refused homologation key is printed to stderr.
 class GeracaoUi : public StderrUi {
  public:
   GeracaoUi(std::string arquivo, bool sim) : arquivo_(std::move(arquivo)), sim_(sim) {}
@@ -36,6 +40,15 @@ class GeracaoUi : public StderrUi {
     return arquivo_;
   }
   bool runModal(Screen& screen) override {
+    if (auto* detalhe = dynamic_cast<remessa::ArquivoRemessaDetalhe*>(&screen)) {
+      if (onDetalhe) onDetalhe(*detalhe);
+      return false;
+    }
+    if (auto* relatorio = dynamic_cast<remessa::TF_Rel_DivergenciaHomologacaoRemessa*>(&screen)) {
+      std::cerr << relatorio->caption() << '\n';
+      printTable(std::cerr, relatorio->Q_DivergenciaHomologacaoBoleto);
+      return false;
+    }
     auto* tela = dynamic_cast<remessa::TF_ArquivoRemessaDetalheArquivo*>(&screen);
     if (!tela) return false;
     if (!arquivo_.empty()) {
@@ -44,6 +57,8 @@ class GeracaoUi : public StderrUi {
     }
     return tela->btnOKClick(*this);
   }
+
+  std::function<void(remessa::ArquivoRemessaDetalhe&)> onDetalhe;
 
  private:
   std::string arquivo_;
@@ -73,29 +88,33 @@ void addGeracaoCommands(CLI::App& app, Context& ctx) {
     auto& g = ctx.session();
     auto ui = std::make_shared<GeracaoUi>(arquivo, ctx.yes);
     setUi(ui);
-    remessa::GeracaoRemessa geracao(g.db(), *ui);
-    geracao.Pr_ImprimeDivergenciaHomologacao = [](const Dataset& rows) {
-      std::cerr << "Divergências Homologação Remessa/Retorno\n";
-      printTable(std::cerr, rows);
+    // The batch list opened on the batch, its detail, and "Gerar Arquivo".
+    remessa::ArquivoRemessa lista(g);
+    lista.show();
+    if (!lista.abrirRemessa(lote)) throw CliError("Remessa " + Value(lote).display() + " não encontrada.");
+    if (!lista.alteraHabilitado()) throw CliError("O usuário não tem permissão para alterar remessas.");
+    bool gerado = false;
+    std::string nome;
+    long registros = 0;
+    ui->onDetalhe = [&](remessa::ArquivoRemessaDetalhe& d) {
+      // "Gerar Arquivo" is enabled only while the batch has no sending date.
+      if (!d.b_EnviarHabilitado)
+        throw CliError("A remessa já foi gerada (" + lista.Main.field("NOME_ARQUIVO").asString() +
+                       "); desfaça a geração para gerar de novo.");
+      d.gerarArquivo();
+      gerado = d.arquivoGerado;
+      nome = d.nome_arquivo;
+      registros = d.registrosArquivo;
     };
-    geracao.load(lote);
-    // "Gerar Arquivo" is enabled only while the batch has no sending date.
-    if (!geracao.lote["DATA_ENVIO"].isNull())
-      throw CliError("A remessa já foi gerada (" + geracao.lote["NOME_ARQUIVO"].asString() +
-                     "); desfaça a geração para gerar de novo.");
-    geracao.b_Enviar();
-    if (!geracao.gerado) {
-      // The place was cancelled: nothing was written or recorded.
-      throw CliError("Arquivo de remessa não gerado.");
-    }
+    lista.alterar();
+    // The place was cancelled: nothing was written or recorded.
+    if (!gerado) throw CliError("Arquivo de remessa não gerado.");
     if (ctx.json) {
-      std::cout << nlohmann::json{{"remessa", static_cast<long long>(lote)},
-                                  {"arquivo", geracao.nome_arquivo},
-                                  {"registros", geracao.registros}}
+      std::cout << nlohmann::json{{"remessa", static_cast<long long>(lote)}, {"arquivo", nome}, {"registros", registros}}
                        .dump(2)
                 << '\n';
     } else {
-      std::cout << geracao.nome_arquivo << '\n' << geracao.registros << " registros\n";
+      std::cout << nome << '\n' << registros << " registros\n";
     }
   });
 

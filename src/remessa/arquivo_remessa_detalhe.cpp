@@ -9,6 +9,8 @@
 
 #include "forms/typed_fields.hpp"
 #include "forms/ui.hpp"
+#include "remessa/geracao.hpp"
+#include "remessa/homologacao_telas.hpp"
 #include "remessa/numeracao.hpp"
 #include "remessa/selecao_titulos.hpp"
 #include "session/text.hpp"
@@ -26,6 +28,11 @@ GeracaoRunner& geracao() {
 FalhasRunner& falhas() {
   static FalhasRunner r;
   return r;
+}
+
+void geraArquivo(ArquivoRemessaDetalhe& tela) { GeracaoRemessa(tela).b_Enviar(); }
+void mostraFalhas(ArquivoRemessaDetalhe& tela, long long sequencialRemessa) {
+  MostraErros(tela.db(), sequencialRemessa);
 }
 
 // Title approval, and the instruction approval when the ERP asks for it.
@@ -175,9 +182,11 @@ bool ArquivoRemessaDetalhe::linhaAdvertencia(std::size_t row) const {
 }
 
 void ArquivoRemessaDetalhe::abrirQ_Banco(double codigoBanco, double sequencialConta) {
-  // The account's setting wins over the bank's when it holds something.
+  // The account's setting, as it stands, wins over the bank's when it holds
+  // something besides blanks.
   auto pick = [](const char* col) {
-    return std::string("COALESCE(NULLIF(TRIM(C.") + col + "), ''), B." + col + ") " + col;
+    return std::string("CASE WHEN TRIM(COALESCE(C.") + col + ", '')) <> '' THEN C." + col + " ELSE B." + col +
+           " END " + col;
   };
   auto pickNum = [](const char* col) { return std::string("COALESCE(C.") + col + ", B." + col + ") " + col; };
   const std::string sql =
@@ -198,12 +207,20 @@ void ArquivoRemessaDetalhe::abrirQ_Banco(double codigoBanco, double sequencialCo
   Q_Banco = db().query(sql, {{"CODIGO_BANCO", codigoBanco}, {"SEQUENCIAL_CONTA", sequencialConta}});
 }
 
-void ArquivoRemessaDetalhe::abrirQ_Parametros() {
+const Dataset& ArquivoRemessaDetalhe::Q_Remessa() const {
+  switch (fonteRemessa) {
+    case FonteRemessa::itau: return Q_ArquivoItau;
+    case FonteRemessa::real: return Q_ArquivoReal;
+    default: return qryRemessaCNAB400;
+  }
+}
+
+void ArquivoRemessaDetalhe::abrirQ_Parametros(double codigoEmpresa) {
   Q_Parametros = db().query(
       "SELECT P.DIRETORIO_REMESSA, E.RAZAO_SOCIAL, REPLACE(REPLACE(REPLACE(REPLACE(REPLACE(E.CNPJ, '.', ''), '-', ''), "
       "'/', ''), ' ', ''), 'CPF', '') CNPJ_CEDENTE FROM orvex_fis.empresa E LEFT JOIN orvex_fin.parametros P "
       "ON P.CODIGO_EMPRESA = E.CODIGO_EMPRESA WHERE E.CODIGO_EMPRESA = :EMPRESA",
-      {{"EMPRESA", remessa().field("CODIGO_EMPRESA")}});
+      {{"EMPRESA", codigoEmpresa}});
 }
 
 void ArquivoRemessaDetalhe::aplicarLayout() {
@@ -375,7 +392,10 @@ void ArquivoRemessaDetalhe::AtualizaMensagensRemessa() {
 }
 
 void ArquivoRemessaDetalhe::clicarMensagens() {
-  if (mensagensClicavel() && falhas()) falhas()(*this, static_cast<long long>(sequencialRemessa()));
+  if (!mensagensClicavel()) return;
+  const long long chave = static_cast<long long>(sequencialRemessa());
+  if (falhas()) falhas()(*this, chave);
+  else mostraFalhas(*this, chave);
 }
 
 void ArquivoRemessaDetalhe::adicionar() {
@@ -502,8 +522,8 @@ void ArquivoRemessaDetalhe::desfazer() {
 
 void ArquivoRemessaDetalhe::gerarArquivo() {
   if (!b_EnviarHabilitado) return;
-  if (!geracao()) throw std::runtime_error("A geração do arquivo de remessa não está disponível.");
-  geracao()(*this);
+  if (geracao()) geracao()(*this);
+  else geraArquivo(*this);
 }
 
 void ArquivoRemessaDetalhe::novo() {

@@ -5,11 +5,11 @@
 // From here the user adds instructions (title selection), removes them,
 // undoes a generated batch, opens the generated file and generates it.
 //
-// This object is also the WRITER CONTEXT: generation hands a writer the
-// address of a variable holding a pointer to it, and the writer reads the
-// members documented as such below (nome_arquivo, qryRemessaCNAB400,
-// rgLayout, Q_ArquivoItau, Q_ArquivoReal, Q_BradescoRegistro7, Q_Banco,
-// Q_Parametros) and calls RetZero, RetSpace, FormataCampo and ExibeMensagem.
+// This object holds everything a writer reads: generation (geracao.hpp)
+// fills the writer context from the members documented as such below
+// (nome_arquivo, qryRemessaCNAB400, rgLayout, Q_ArquivoItau, Q_ArquivoReal,
+// Q_BradescoRegistro7, Q_Banco, Q_Parametros), and the writers share the
+// padding helpers RetZero, RetSpace, FormataCampo and ExibeMensagem.
 #include <functional>
 #include <vector>
 #include <string>
@@ -58,8 +58,11 @@ class ArquivoRemessaDetalhe : public Screen {
   Dataset qryRemessaCNAB400;
   Dataset Q_ArquivoItau;
   Dataset Q_ArquivoReal;
-  // Generation's working copy of the remittance rows.
-  Dataset Q_Remessa;
+  // Generation's working copy of the remittance rows: the row set chosen
+  // for the batch's bank and layout (the same rows, not copied).
+  enum class FonteRemessa { cnab400, itau, real };
+  FonteRemessa fonteRemessa = FonteRemessa::cnab400;
+  const Dataset& Q_Remessa() const;
   // The registered address of a party by CNPJ (record 7 writers); set by
   // generation.
   std::function<Dataset(const std::string& cnpj)> Q_BradescoRegistro7;
@@ -69,7 +72,7 @@ class ArquivoRemessaDetalhe : public Screen {
   Dataset Q_Banco;
   Dataset Q_Parametros;
   void abrirQ_Banco(double codigoBanco, double sequencialConta);
-  void abrirQ_Parametros();
+  void abrirQ_Parametros(double codigoEmpresa);
   // Padding helpers and the message box (field_format.hpp, mensagem.hpp).
   static std::string RetSpace(std::string_view space, int quant) { return remessa::RetSpace(space, quant); }
   static std::string RetZero(std::string_view zeros, int quant) { return remessa::RetZero(zeros, quant); }
@@ -137,8 +140,17 @@ class ArquivoRemessaDetalhe : public Screen {
   void removerTodos();
   // b_cancela ("Desfazer Remessa").
   void desfazer();
-  // b_Enviar ("Gerar Arquivo" / "Enviar Arquivo"): generation.
+  // b_Enviar ("Gerar Arquivo" / "Enviar Arquivo"): generation (geracao.hpp).
+  // A refusal shows its message and ends with Abort. A generation that
+  // recorded the batch closes the screen (modalResult ok).
   void gerarArquivo();
+  // LBL_AvisoRemessa: its text while generation runs (empty when hidden; a
+  // refused generation leaves it shown).
+  std::string LBL_AvisoRemessa;
+  // The most recent generation on this object: whether the file was written
+  // and the batch recorded, and the records the writer wrote.
+  bool arquivoGerado = false;
+  long registrosArquivo = 0;
   // The tool button new: a PlugBoleto account opens its wizard; otherwise
   // the batch is saved and another one starts in this screen.
   void novo();
@@ -172,8 +184,10 @@ class ArquivoRemessaDetalhe : public Screen {
   bool permiteDesfazer_ = false;
 };
 
-// Generation (b_Enviar) and the failure list are installed by the
-// subsystems that own them.
+// What "Gerar Arquivo" and a click on the failures label run: by default
+// generation (GeracaoRemessa) and the failure list (MostraErros); a host or
+// a test may put its own in their place (an empty runner restores the
+// default).
 using GeracaoRunner = std::function<void(ArquivoRemessaDetalhe&)>;
 void setGeracaoRunner(GeracaoRunner runner);
 using FalhasRunner = std::function<void(ArquivoRemessaDetalhe&, long long sequencialRemessa)>;

@@ -9,7 +9,9 @@
 
 #include "boundary/registry.hpp"
 #include "remessa/arquivo_detalhe_arquivo.hpp"
+#include "remessa/arquivo_remessa_detalhe.hpp"
 #include "remessa/homologacao.hpp"
+#include "remessa/homologacao_telas.hpp"
 #include "session/global_library.hpp"
 #include "writers/remessa_rows.hpp"
 
@@ -57,90 +59,21 @@ std::string folderPart(const std::string& path) {
   return p == std::string::npos ? std::string(".") : p == 0 ? std::string("/") : path.substr(0, p);
 }
 
-// Batch identifiers for file names. N4 is the batch number with at least
-// four digits (bank 707: without leading zeros); A is the account's yearly
-// numbering flag. The list's bank-code parameter is bound to the batch's
-// own bank here, so that the identifier follows the bank's rule.
-std::string numeroN4(long long numero, long long banco) {
-  std::string n = std::to_string(numero);
-  if (banco != 707 && n.size() < 4) n.insert(0, 4 - n.size(), '0');
-  return n;
-}
-
-std::string mesSicredi(int mes) { return mes <= 9 ? std::to_string(mes) : mes == 10 ? "O" : mes == 11 ? "N" : "D"; }
-
 }  // namespace
 
-// ---- Loading ----------------------------------------------------------------
+GeracaoRemessa::GeracaoRemessa(ArquivoRemessaDetalhe& tela) : tela_(tela), db_(tela.db()), ui_(ui()) {}
 
-void GeracaoRemessa::load(double sequencialRemessa) {
-  lote = db_.query(
-      "SELECT r.SEQUENCIAL_REMESSA, r.DATA, r.CODIGO_BANCO, r.SEQUENCIAL_CONTA_CORRENTE, r.NOME_ARQUIVO, "
-      "r.CODIGO_EMPRESA, r.NUMERO_REMESSA, r.USUARIO, r.DATA_ENVIO, cc.NUMERACAO_REMESSA_ANUAL, cc.LAYOUT_REMESSA "
-      "FROM orvex_fin.remessa r LEFT JOIN orvex_fin.conta_corrente cc "
-      "ON cc.SEQUENCIAL_CONTA_CORRENTE = r.SEQUENCIAL_CONTA_CORRENTE WHERE r.SEQUENCIAL_REMESSA = :SEQUENCIAL_REMESSA",
-      {{"SEQUENCIAL_REMESSA", sequencialRemessa}});
-  if (lote.empty()) throw std::runtime_error("Remessa " + Value(sequencialRemessa).display() + " não encontrada.");
-  const auto data = lote["DATA"].asDate().value_or(DateTime{});
-  const long long banco = lote["CODIGO_BANCO"].asInt();
-  const bool anual = lote["NUMERACAO_REMESSA_ANUAL"].asInt() != 0;
-  const std::string n4 = numeroN4(lote["NUMERO_REMESSA"].asInt(), banco);
-  const std::string ddmm = two(data.day) + two(data.month);
-  std::string identificador;
-  if (banco == 348) identificador = ddmm;
-  else if (banco == 623) identificador = ddmm + ".REM";
-  else if (!anual && banco != 748) identificador = ddmm + n4;
-  else if (!anual) identificador = mesSicredi(data.month) + two(data.day);
-  else identificador = n4;
-  lote.addField("IDENTIFICADOR_REMESSA");
-  lote.addField("IDENTIFICADOR_REMESSA_SEM_EXT");
-  lote.edit();
-  lote.set("IDENTIFICADOR_REMESSA", identificador);
-  lote.set("IDENTIFICADOR_REMESSA_SEM_EXT", anual ? n4 : two(data.day) + n4);
-  lote.post();
-  rgLayout = lote["LAYOUT_REMESSA"].isNull() ? 1 : static_cast<int>(lote["LAYOUT_REMESSA"].asInt());
+const Value& GeracaoRemessa::lote(std::string_view campo) const { return tela_.remessa().field(campo); }
 
-  instrucoes = db_.query(
-      "SELECT it.SEQUENCIAL_INSTRUCAO_RECEBER, it.SEQUENCIAL_REMESSA, it.CODIGO_INSTRUCAO_COBRANCA, "
-      "it.SEQUENCIAL_TITULO_RECEBER, it.COMPLEMENTO, t.NUMERO_TITULO, t.HOMOLOGACAO, t.ID_ESPECIE_COBRANCA, "
-      "ic.DESCRICAO, CASE WHEN r.DATA_ENVIO IS NULL THEN 'Não Envio  ' ELSE 'Enviado' END AS SITUACAO "
-      "FROM orvex_fin.instrucao_titulo it "
-      "JOIN orvex_fin.remessa r ON r.SEQUENCIAL_REMESSA = it.SEQUENCIAL_REMESSA "
-      "JOIN orvex_fin.titulo_receber t ON t.SEQUENCIAL_TITULO_RECEBER = it.SEQUENCIAL_TITULO_RECEBER "
-      "JOIN orvex_fin.instrucao_cobranca ic ON ic.CODIGO_INSTRUCAO_COBRANCA = it.CODIGO_INSTRUCAO_COBRANCA "
-      "WHERE it.SEQUENCIAL_REMESSA = :SEQUENCIAL_REMESSA AND COALESCE(t.SITUACAO_APROVACAO, 'A') IN ('A', '') "
-      "AND (COALESCE((SELECT MAX(APROVACAO_PAGAMENTO) FROM orvex.config_orvex), 0) <> 1 "
-      "     OR it.SITUACAO_APROVACAO = 'A') "
-      "ORDER BY it.SEQUENCIAL_INSTRUCAO_RECEBER",
-      {{"SEQUENCIAL_REMESSA", sequencialRemessa}});
-
-  // The account's value wins over the bank's when it is present after trimming.
-  auto pick = [](const char* c) {
-    return std::string("CASE WHEN TRIM(COALESCE(CAST(cc.") + c + " AS VARCHAR(400)), '')) <> '' THEN cc." + c +
-           " ELSE b." + c + " END AS " + c;
-  };
-  std::string sql = "SELECT /*PRG# 7571*/ b.CODIGO_BANCO, b.NOME, "
-                    "UPPER(COALESCE(NULLIF(TRIM(COALESCE(cc.LAYOUT_ARQUIVO_REMESSA, b.LAYOUT_ARQUIVO_REMESSA)), ''), "
-                    "'CNAB400')) AS LAYOUT_ARQUIVO_REMESSA, "
-                    "CASE WHEN TRIM(COALESCE(cc.PREFIXO_REMESSA_SEM_PONTO, '')) <> '' THEN cc.PREFIXO_REMESSA_SEM_PONTO "
-                    "ELSE TRIM(REPLACE(COALESCE(b.PREFIXO_REMESSA, ''), '.', '')) END AS PREFIXO_REMESSA_SEM_PONTO, "
-                    "COALESCE(cc.IGNORAR_PREFIXO_REMESSA, 0) AS IGNORAR_PREFIXO_REMESSA, "
-                    "COALESCE(cc.IGNORAR_EXTENSAO_REMESSA, 0) AS IGNORAR_EXTENSAO_REMESSA, "
-                    "COALESCE(cc.UTILIZA_COBREBEMX, b.UTILIZA_COBREBEMX, 0) AS UTILIZA_COBREBEMX";
-  for (const char* c : {"REMESSA_COBRANCA_ELETRONICA", "PREFIXO_REMESSA", "EXTENSAO_REMESSA", "SEQ_CONTA_CREDITO",
-                        "COBRANCA_CAUCIONADA", "RETORNO_DATA_BAIXA_TITULO", "DIAS_CREDITO_CAUCIONADA",
-                        "RETORNO_COBRANCA_ELETRONICA", "VALIDA_PREFIXO_EXT_RETORNO", "PREFIXO_RETORNO",
-                        "EXTENSAO_RETORNO"})
-    sql += ", " + pick(c);
-  sql +=
-      " FROM orvex_fin.banco b LEFT JOIN orvex_fin.conta_corrente cc ON cc.SEQUENCIAL_CONTA_CORRENTE = :SEQUENCIAL_CONTA "
-      "WHERE b.CODIGO_BANCO = :CODIGO_BANCO";
-  Q_Banco = db_.query(sql, {{"CODIGO_BANCO", banco}, {"SEQUENCIAL_CONTA", lote["SEQUENCIAL_CONTA_CORRENTE"]}});
-
-  Q_Parametros = db_.query(
-      "SELECT p.DIRETORIO_REMESSA, e.RAZAO_SOCIAL, e.CNPJ FROM orvex_fis.empresa e "
-      "LEFT JOIN orvex_fin.parametros p ON p.CODIGO_EMPRESA = e.CODIGO_EMPRESA WHERE e.CODIGO_EMPRESA = :EMPRESA",
-      {{"EMPRESA", lote["CODIGO_EMPRESA"]}});
+void GeracaoRemessa::marcaAdvertencia(double sequencialInstrucao) {
+  Dataset& instrucoes = tela_.Q_InstrucaoTitulo;
+  for (std::size_t k = 0; k < instrucoes.size(); ++k)
+    if (instrucoes.at(k, "SEQUENCIAL_INSTRUCAO_RECEBER").asDouble() == sequencialInstrucao) {
+      instrucoes.moveTo(k);
+      instrucoes.edit();
+      instrucoes.set("SITUACAO", msg::kAdvertencia);
+      instrucoes.post();
+    }
 }
 
 // ---- Checks -------------------------------------------------------------------
@@ -153,26 +86,20 @@ bool GeracaoRemessa::VerificaInstrucoesDePara() {
       "WHERE it.SEQUENCIAL_REMESSA = :SEQUENCIAL_REMESSA AND NOT EXISTS (SELECT 1 FROM orvex_fin.instrucao_banco ib "
       "WHERE ib.CODIGO_BANCO = :CODIGO_BANCO AND ib.CODIGO_INSTRUCAO_COBRANCA = it.CODIGO_INSTRUCAO_COBRANCA) "
       "ORDER BY it.CODIGO_INSTRUCAO_COBRANCA",
-      {{"SEQUENCIAL_REMESSA", lote["SEQUENCIAL_REMESSA"]}, {"CODIGO_BANCO", lote["CODIGO_BANCO"]}});
+      {{"SEQUENCIAL_REMESSA", lote("SEQUENCIAL_REMESSA")}, {"CODIGO_BANCO", lote("CODIGO_BANCO")}});
   if (sem.empty()) return true;
   std::string linhas;
   std::set<long long> vistos;
   for (std::size_t i = 0; i < sem.size(); ++i) {
     const double chave = sem.at(i, "SEQUENCIAL_INSTRUCAO_RECEBER").asDouble();
-    for (std::size_t k = 0; k < instrucoes.size(); ++k)
-      if (instrucoes.at(k, "SEQUENCIAL_INSTRUCAO_RECEBER").asDouble() == chave) {
-        instrucoes.moveTo(k);
-        instrucoes.edit();
-        instrucoes.set("SITUACAO", msg::kAdvertencia);
-        instrucoes.post();
-      }
+    marcaAdvertencia(chave);
     if (vistos.insert(sem.at(i, "CODIGO_INSTRUCAO_COBRANCA").asInt()).second)
       linhas += "\r\n" + sem.at(i, "CODIGO_INSTRUCAO_COBRANCA").display() + "-" + sem.at(i, "DESCRICAO").asString();
   }
   ui_.message(MessageKind::alerta,
               "Atenção Existem Instruções de De/Para não parametrizadas no Cadastro de Instrução de Cobrança para o "
               "Banco " +
-                  lote["CODIGO_BANCO"].display() + ". Por favor verifique!" + linhas);
+                  lote("CODIGO_BANCO").display() + ". Por favor verifique!" + linhas);
   return false;
 }
 
@@ -185,7 +112,7 @@ bool GeracaoRemessa::VerificaEspecieHomologada() {
       "WHERE it.SEQUENCIAL_REMESSA = :SEQUENCIAL_REMESSA AND t.HOMOLOGACAO = 0 "
       "GROUP BY COALESCE(t.SEQ_CONTA_CORRESPONDENTE, t.SEQUENCIAL_CONTA_CORRENTE), t.ID_ESPECIE_COBRANCA, "
       "it.SEQUENCIAL_INSTRUCAO_RECEBER, ec.DESCRICAO ORDER BY t.ID_ESPECIE_COBRANCA",
-      {{"SEQUENCIAL_REMESSA", lote["SEQUENCIAL_REMESSA"]}});
+      {{"SEQUENCIAL_REMESSA", lote("SEQUENCIAL_REMESSA")}});
   std::string especies;
   std::set<long long> vistas;
   std::map<std::pair<double, double>, bool> homologadas;  // asked once per species and account
@@ -198,13 +125,7 @@ bool GeracaoRemessa::VerificaEspecieHomologada() {
       found = homologadas.emplace(std::make_pair(especie, conta), g.existeHomologacao(especie, conta)).first;
     if (found->second) continue;
     const double chave = titulos.at(i, "SEQUENCIAL_INSTRUCAO_RECEBER").asDouble();
-    for (std::size_t k = 0; k < instrucoes.size(); ++k)
-      if (instrucoes.at(k, "SEQUENCIAL_INSTRUCAO_RECEBER").asDouble() == chave) {
-        instrucoes.moveTo(k);
-        instrucoes.edit();
-        instrucoes.set("SITUACAO", msg::kAdvertencia);
-        instrucoes.post();
-      }
+    marcaAdvertencia(chave);
     if (vistas.insert(static_cast<long long>(especie)).second) {
       if (!especies.empty()) especies += "\r\n";
       especies += titulos.at(i, "ID_ESPECIE_COBRANCA").display() + " - " + titulos.at(i, "DESCRICAO").asString();
@@ -255,28 +176,28 @@ std::string GeracaoRemessa::SubstituiVariaveisNome(std::string_view modelo, cons
 }
 
 std::string GeracaoRemessa::NomeArquivoProposto() {
-  const std::string anterior = lote["NOME_ARQUIVO"].asString();
+  const std::string anterior = lote("NOME_ARQUIVO").asString();
   if (!trim(anterior).empty()) return fileNamePart(anterior);
-  const bool ignorarPrefixo = Q_Banco["IGNORAR_PREFIXO_REMESSA"].asInt() != 0;
-  const std::string prefixo = Q_Banco["PREFIXO_REMESSA"].asString();
-  const std::string extensao = Q_Banco["EXTENSAO_REMESSA"].asString();
-  const std::string semPonto = Q_Banco["PREFIXO_REMESSA_SEM_PONTO"].asString();
-  const std::string id = lote["IDENTIFICADOR_REMESSA"].asString();
-  const std::string idSemExt = lote["IDENTIFICADOR_REMESSA_SEM_EXT"].asString();
+  const bool ignorarPrefixo = tela_.Q_Banco["IGNORAR_PREFIXO_REMESSA"].asInt() != 0;
+  const std::string prefixo = tela_.Q_Banco["PREFIXO_REMESSA"].asString();
+  const std::string extensao = tela_.Q_Banco["EXTENSAO_REMESSA"].asString();
+  const std::string semPonto = tela_.Q_Banco["PREFIXO_REMESSA_SEM_PONTO"].asString();
+  const std::string id = lote("IDENTIFICADOR_REMESSA").asString();
+  const std::string idSemExt = lote("IDENTIFICADOR_REMESSA_SEM_EXT").asString();
   if (!ignorarPrefixo && !trim(extensao).empty()) return prefixo + id + "." + extensao;
   if (!ignorarPrefixo && !semPonto.empty()) return semPonto + "." + idSemExt;
   if (!ignorarPrefixo) return id + "." + idSemExt;
-  const DateTime data = lote["DATA"].asDate().value_or(DateTime{});
-  const double chave = lote["SEQUENCIAL_REMESSA"].asDouble();
+  const DateTime data = lote("DATA").asDate().value_or(DateTime{});
+  const double chave = lote("SEQUENCIAL_REMESSA").asDouble();
   return SubstituiVariaveisNome(prefixo, data, chave) + "." +
-         (Q_Banco["IGNORAR_EXTENSAO_REMESSA"].asInt() != 0 ? SubstituiVariaveisNome(extensao, data, chave)
+         (tela_.Q_Banco["IGNORAR_EXTENSAO_REMESSA"].asInt() != 0 ? SubstituiVariaveisNome(extensao, data, chave)
                                                             : extensao);
 }
 
 std::string GeracaoRemessa::DiretorioRemessaConta() {
   return db_
       .scalar("SELECT DIRETORIO_REMESSA_CONTA FROM orvex_fin.conta_corrente WHERE SEQUENCIAL_CONTA_CORRENTE = :SEQ",
-              {{"SEQ", lote["SEQUENCIAL_CONTA_CORRENTE"]}})
+              {{"SEQ", lote("SEQUENCIAL_CONTA_CORRENTE")}})
       .asString();
 }
 
@@ -293,30 +214,32 @@ bool GeracaoRemessa::escolheArquivo(bool& semDiretorioConta) {
   if (!semDiretorioConta) {
     TF_ArquivoRemessaDetalheArquivo tela(diretorio, proposto);
     const bool confirmado = ui_.runModal(tela) && tela.modalResult == ModalResult::ok;
-    nome_arquivo = MontaCaminhoArquivo(diretorio, tela.fNomeArquivo);
+    tela_.nome_arquivo = MontaCaminhoArquivo(diretorio, tela.fNomeArquivo);
     return confirmado;
   }
   SaveRequest pedido;
   pedido.title = "Salvar Arquivo de Remessa";
   pedido.defaultName = proposto;
-  pedido.folder = Q_Parametros.empty() ? std::string() : Q_Parametros["DIRETORIO_REMESSA"].asString();
+  pedido.folder = tela_.Q_Parametros.empty() ? std::string() : tela_.Q_Parametros["DIRETORIO_REMESSA"].asString();
   const auto escolhido = ui_.chooseSaveFile(pedido);
   if (!escolhido) return false;
-  nome_arquivo = *escolhido;
+  tela_.nome_arquivo = *escolhido;
   return true;
 }
 
 // ---- Producing ------------------------------------------------------------------
 
-void GeracaoRemessa::abreLinhasRemessa() {
+void GeracaoRemessa::AbreLinhasRemessa() {
   // The unified rows are read afresh for every generation, whatever the
-  // bank, so that no writer can read the rows of an earlier batch.
-  qryRemessaCNAB400 = writers::qryRemessaCNAB400(db_, lote["CODIGO_BANCO"].asInt(),
-                                                 lote["SEQUENCIAL_REMESSA"].asDouble());
+  // bank: the homologation check reads them too, and no writer may read the
+  // rows of a batch shown earlier on the same screen.
+  tela_.qryRemessaCNAB400 = writers::qryRemessaCNAB400(db_, lote("CODIGO_BANCO").asInt(),
+                                                       lote("SEQUENCIAL_REMESSA").asDouble());
 }
 
 void GeracaoRemessa::GeraArquivoRotinaBanco() {
-  const std::string nome = Q_Banco.empty() ? std::string() : trim(Q_Banco["REMESSA_COBRANCA_ELETRONICA"].asString());
+  const Dataset& banco = tela_.Q_Banco;
+  const std::string nome = banco.empty() ? std::string() : trim(banco["REMESSA_COBRANCA_ELETRONICA"].asString());
   const RegisteredExport* rotina = nome.empty() ? nullptr : findExport(nome);
   if (!rotina || rotina->kind != ExportKind::writer) {
     // No writer to run: nothing is recorded (the batch was not generated).
@@ -324,16 +247,18 @@ void GeracaoRemessa::GeraArquivoRotinaBanco() {
     throw Abort{};
   }
   writer_ = writers::WriterContext{};
-  writer_.nome_arquivo = nome_arquivo;
-  writer_.qryRemessaCNAB400 = &qryRemessaCNAB400;
-  writer_.rgLayout = rgLayout;
-  writer_.Q_Banco = &Q_Banco;
-  writer_.Q_Parametros = &Q_Parametros;
+  writer_.nome_arquivo = tela_.nome_arquivo;
+  writer_.qryRemessaCNAB400 = &tela_.qryRemessaCNAB400;
+  writer_.Q_ArquivoItau = &tela_.Q_ArquivoItau;
+  writer_.Q_ArquivoReal = &tela_.Q_ArquivoReal;
+  writer_.rgLayout = tela_.rgLayout;
+  writer_.Q_Banco = &tela_.Q_Banco;
+  writer_.Q_Parametros = &tela_.Q_Parametros;
   writer_.Q_BradescoRegistro7 = [this](const std::string& cnpj) { return writers::qBradescoRegistro7(db_, cnpj); };
   writer_.ui = &ui_;
-  writers::WriterContext* tela = &writer_;
-  rotina->entry(&tela);  // a refusal shows its message and ends with Abort
-  registros = writer_.registros;
+  writers::WriterContext* contexto = &writer_;
+  rotina->entry(&contexto);  // a refusal shows its message and ends with Abort
+  tela_.registrosArquivo = writer_.registros;
   ui_.message(MessageKind::informacao, msg::kConcluido);
 }
 
@@ -345,38 +270,31 @@ void GeracaoRemessa::GeraArquivoCobreBemX() {
 }
 
 void GeracaoRemessa::grava(bool semDiretorioConta) {
-  lote.edit();
-  lote.set("NOME_ARQUIVO", nome_arquivo);
-  lote.set("USUARIO", globalLibrary().usuarioBanco());
-  lote.set("DATA_ENVIO", DateTime::now().dateOnly());
-  lote.post();
-  if (gravaLote) {
-    gravaLote(lote);
-  } else {
-    db_.exec(
-        "UPDATE orvex_fin.remessa SET NOME_ARQUIVO = :NOME_ARQUIVO, USUARIO = :USUARIO, DATA_ENVIO = :DATA_ENVIO "
-        "WHERE SEQUENCIAL_REMESSA = :SEQUENCIAL_REMESSA",
-        {{"NOME_ARQUIVO", lote["NOME_ARQUIVO"]},
-         {"USUARIO", lote["USUARIO"]},
-         {"DATA_ENVIO", lote["DATA_ENVIO"]},
-         {"SEQUENCIAL_REMESSA", lote["SEQUENCIAL_REMESSA"]}});
-  }
+  // The list's batch row, saved by the list's own rules.
+  forms::ClientDataset& remessa = tela_.remessa();
+  if (!remessa.editing()) remessa.edit();
+  remessa.set("NOME_ARQUIVO", tela_.nome_arquivo);
+  remessa.set("USUARIO", globalLibrary().usuarioBanco());
+  remessa.set("DATA_ENVIO", DateTime::now().dateOnly());
+  remessa.postApply();
+  if (tela_.lista.control.AfterChange) tela_.lista.control.AfterChange();
   if (semDiretorioConta) {
-    const std::string pasta = folderPart(nome_arquivo);
+    const std::string pasta = folderPart(tela_.nome_arquivo);
     db_.exec("UPDATE /*PRG# 7572*/ ORVEX_FIN.PARAMETROS SET DIRETORIO_REMESSA = :DIRETORIO WHERE CODIGO_EMPRESA = :EMPRESA",
-             {{"DIRETORIO", pasta}, {"EMPRESA", lote["CODIGO_EMPRESA"]}});
+             {{"DIRETORIO", pasta}, {"EMPRESA", lote("CODIGO_EMPRESA")}});
     db_.exec("UPDATE orvex_fin.conta_corrente SET DIRETORIO_REMESSA_CONTA = :DIRETORIO "
              "WHERE SEQUENCIAL_CONTA_CORRENTE = :SEQ_CONTA",
-             {{"DIRETORIO", pasta}, {"SEQ_CONTA", lote["SEQUENCIAL_CONTA_CORRENTE"]}});
+             {{"DIRETORIO", pasta}, {"SEQ_CONTA", lote("SEQUENCIAL_CONTA_CORRENTE")}});
   }
 }
 
 void GeracaoRemessa::AtualizaTipoRemessaTitulos() {
   const Value tipo = db_.scalar(
       "SELECT TIPO_REMESSA FROM orvex_fin.conta_corrente WHERE SEQUENCIAL_CONTA_CORRENTE = :SEQ",
-      {{"SEQ", lote["SEQUENCIAL_CONTA_CORRENTE"].asInt()}});
+      {{"SEQ", lote("SEQUENCIAL_CONTA_CORRENTE").asInt()}});
   // The titles of the loaded instruction rows, a few hundred per statement,
   // each statement inside the replication mode as the ERP requires.
+  const Dataset& instrucoes = tela_.Q_InstrucaoTitulo;
   constexpr std::size_t kLote = 500;
   Transaction tx(db_);
   for (std::size_t inicio = 0; inicio < instrucoes.size(); inicio += kLote) {
@@ -396,48 +314,57 @@ void GeracaoRemessa::AtualizaTipoRemessaTitulos() {
 }
 
 void GeracaoRemessa::b_Enviar() {
-  registros = 0;
-  gerado = false;
+  tela_.registrosArquivo = 0;
+  tela_.arquivoGerado = false;
+  // 1. Checks.
   if (!VerificaInstrucoesDePara() || !VerificaEspecieHomologada()) throw Abort{};
-
-  const std::string tipo = db_.scalar("SELECT TIPO_REMESSA FROM orvex_fin.conta_corrente "
-                                      "WHERE SEQUENCIAL_CONTA_CORRENTE = :SEQ",
-                                      {{"SEQ", lote["SEQUENCIAL_CONTA_CORRENTE"].asInt()}})
-                               .asString();
+  // 2, 3. The waiting label; the bank and company parameters of the batch.
+  tela_.LBL_AvisoRemessa = msg::kAguarde;
+  tela_.abrirQ_Parametros(tela_.lista.empresa);
+  tela_.abrirQ_Banco(lote("CODIGO_BANCO").asDouble(), lote("SEQUENCIAL_CONTA_CORRENTE").asDouble());
+  // 4. Online accounts are not served by this version.
+  const std::string tipo = tela_.TipoRemessaConta();
   if (tipo == "PM" || tipo == "PA") {
     ui_.message(MessageKind::alerta, msg::kPlugBoletoIndisponivel);
     throw Abort{};
   }
-
-  abreLinhasRemessa();
+  // 5 to 7.
+  AbreLinhasRemessa();
   bool semDiretorioConta = false;
   const bool confirmado = escolheArquivo(semDiretorioConta);
-  if (nome_arquivo.empty()) {
+  if (tela_.nome_arquivo.empty()) {
     ui_.message(MessageKind::alerta, msg::kDiretorioInvalido);
     throw Abort{};
   }
-
+  // 8.
   if (confirmado) {
-    if (!Q_Remessa().empty() && Q_Remessa().at(0, "UTILIZA_COBREBEMX").asDouble() != 0) {
+    const Dataset& linhas = tela_.Q_Remessa();
+    if (!linhas.empty() && linhas.at(0, "UTILIZA_COBREBEMX").asDouble() != 0) {
       GeraArquivoCobreBemX();
     } else {
       ValidacaoHomologacaoRemessa homologacao(db_, ui_);
       // The divergence rows of this check are this session's until it
       // commits: another user's check neither sees nor mixes with them.
       Transaction tx(db_);
-      homologacao.VerificaHomologacao(qryRemessaCNAB400, Q_Banco);
+      homologacao.VerificaHomologacao(tela_.qryRemessaCNAB400, tela_.Q_Banco);
       const bool divergente = homologacao.ExisteDivergencia();
       tx.commit();
       if (divergente) {
+        TF_Rel_DivergenciaHomologacaoRemessa relatorio(db_);
         ui_.message(MessageKind::erro, msg::kChaveInvalida);
-        if (Pr_ImprimeDivergenciaHomologacao) Pr_ImprimeDivergenciaHomologacao(divergenciasHomologacao(db_));
+        relatorio.Pr_ImprimeDivergenciaHomologacao();
         throw Abort{};
       }
       GeraArquivoRotinaBanco();
     }
     grava(semDiretorioConta);
-    gerado = true;
+    tela_.arquivoGerado = true;
+    tela_.modalResult = ModalResult::ok;  // the detail screen closes
   }
+  // 9, 10.
+  tela_.LBL_AvisoRemessa.clear();
+  tela_.b_EnviarHabilitado = !tela_.gerada();
+  tela_.b_cancelaHabilitado = tela_.gerada();
   AtualizaTipoRemessaTitulos();
 }
 

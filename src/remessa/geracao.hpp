@@ -1,13 +1,16 @@
 #pragma once
-// Generation of a batch's remittance file ("Gerar Arquivo"): the checks,
-// the row set, the file name and place, the homologation check, the bank's
-// writer found by name, the recording of the batch and the titles'
-// remittance type.
+// Generation of a batch's remittance file ("Gerar Arquivo" of the batch
+// detail): the checks, the row sets, the file name and place, the
+// homologation check, the bank's writer found by name, the recording of the
+// batch and the titles' remittance type.
 //
-// The batch detail screen fills the inputs from its own queries; load()
-// fills them from the database for a batch key (command line, tests).
-#include <functional>
+// Generation works on the detail screen it was started from: it reads the
+// list's batch row, the loaded instruction rows and the layout choice, it
+// reopens the screen's Q_Banco and Q_Parametros and row sets, and it
+// records the result in the list's batch row, as the screen's own
+// operations would.
 #include <string>
+#include <string_view>
 
 #include "forms/ui.hpp"
 #include "session/dataset.hpp"
@@ -15,6 +18,8 @@
 #include "writers/writer_context.hpp"
 
 namespace cobranca::remessa {
+
+class ArquivoRemessaDetalhe;
 
 // The messages of generation, as the users know them.
 namespace msg {
@@ -28,40 +33,12 @@ inline constexpr const char* kPlugBoletoIndisponivel =
     "O envio de remessas pelo serviço PlugBoleto ainda não está disponível nesta versão. A remessa não foi "
     "enviada.";
 inline constexpr const char* kAdvertencia = "Advertência";
+inline constexpr const char* kAguarde = "Gerando o Arquivo de Remessa. Por Favor, Aguarde...";
 }  // namespace msg
 
 class GeracaoRemessa {
  public:
-  GeracaoRemessa(Db& db, Ui& ui) : db_(db), ui_(ui) {}
-
-  // Inputs ----------------------------------------------------------------
-  // The batch row of the list (one row): SEQUENCIAL_REMESSA, DATA,
-  // CODIGO_BANCO, SEQUENCIAL_CONTA_CORRENTE, NOME_ARQUIVO,
-  // IDENTIFICADOR_REMESSA, IDENTIFICADOR_REMESSA_SEM_EXT, CODIGO_EMPRESA,
-  // USUARIO, DATA_ENVIO.
-  Dataset lote;
-  // The loaded instruction rows (SITUACAO is marked "Advertência" by the checks).
-  Dataset instrucoes;
-  // The bank/account settings (account values over the bank's) and the
-  // company parameters.
-  Dataset Q_Banco, Q_Parametros;
-  int rgLayout = 1;
-  // Applies the edited batch row to the table (the list's save rules);
-  // by default an UPDATE of the recorded columns.
-  std::function<void(Dataset& lote)> gravaLote;
-  // Shows the divergence report (its rows) after a refused homologation key.
-  std::function<void(const Dataset& divergencias)> Pr_ImprimeDivergenciaHomologacao;
-
-  // State of the detail screen kept between generations, and outputs.
-  std::string nome_arquivo;
-  Dataset qryRemessaCNAB400;
-  // The working copy generation itself reads: the same rows (not copied).
-  const Dataset& Q_Remessa() const { return qryRemessaCNAB400; }
-  long registros = 0;  // records of the file written
-  bool gerado = false;  // the file was written and the batch recorded
-
-  // Loads every input for a batch key.
-  void load(double sequencialRemessa);
+  explicit GeracaoRemessa(ArquivoRemessaDetalhe& tela);
 
   // b_Enviar: the whole generation. Every refusal shows its message and
   // ends with Abort; nothing is recorded then.
@@ -75,15 +52,21 @@ class GeracaoRemessa {
   std::string DiretorioRemessaConta();
   static std::string MontaCaminhoArquivo(const std::string& diretorio, const std::string& nome);
   std::string NomeArquivoProposto();
+  // Step 5: the row sets of the batch, read afresh.
+  void AbreLinhasRemessa();
   void GeraArquivoRotinaBanco();
   void GeraArquivoCobreBemX();
   void AtualizaTipoRemessaTitulos();
 
  private:
+  // A field of the list's batch row.
+  const Value& lote(std::string_view campo) const;
   // Step 6: file name and place; true when the person confirmed.
   bool escolheArquivo(bool& semDiretorioConta);
-  void abreLinhasRemessa();
   void grava(bool semDiretorioConta);
+  void marcaAdvertencia(double sequencialInstrucao);
+
+  ArquivoRemessaDetalhe& tela_;
   Db& db_;
   Ui& ui_;
   writers::WriterContext writer_;

@@ -1,6 +1,7 @@
-// Generation of the demo's Banco do Brasil batch on both engines: the file
-// against the golden file checked by hand against the layout tables, the
-// recording, and every way generation refuses without recording anything.
+// Generation of the demo's Banco do Brasil batch on both engines, started
+// as the batch detail's "Gerar Arquivo": the file against the golden file
+// checked by hand against the layout tables, the recording in the list's
+// batch row, and every way generation refuses without recording anything.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -8,8 +9,11 @@
 #include <sstream>
 
 #include "remessa/arquivo_detalhe_arquivo.hpp"
+#include "remessa/arquivo_remessa.hpp"
+#include "remessa/arquivo_remessa_detalhe.hpp"
 #include "remessa/geracao.hpp"
 #include "remessa/homologacao.hpp"
+#include "remessa/homologacao_telas.hpp"
 #include "session/scrambler.hpp"
 #include "support/demo_remessa.hpp"
 #include "support/modal_ui.hpp"
@@ -34,6 +38,7 @@ class Geracao : public test::DbTest {
   void SetUp() override {
     withDemo_ = true;
     DbTest::SetUp();
+    setUi(ui_);
     char t[] = "/tmp/cobranca-geracao.XXXXXX";
     dir = ::mkdtemp(t);
     // The account's folder is this test's own.
@@ -41,6 +46,7 @@ class Geracao : public test::DbTest {
               {{"d", dir.string()}});
   }
   void TearDown() override {
+    setUi(nullptr);
     fs::remove_all(dir);
     DbTest::TearDown();
   }
@@ -52,18 +58,27 @@ class Geracao : public test::DbTest {
       return tela.btnOKClick(ui);
     });
   }
-  // Generates a batch as the detail screen does; true when it was recorded.
+  // The batch list opened on a batch, as the host opens it.
+  std::unique_ptr<ArquivoRemessa> lista(double chave) {
+    auto l = std::make_unique<ArquivoRemessa>();
+    l->show();
+    EXPECT_TRUE(l->abrirRemessa(chave));
+    return l;
+  }
+  // Opens the batch's detail and presses "Gerar Arquivo"; true when the
+  // batch was recorded.
   bool gera(double chave) {
-    GeracaoRemessa g(db(), ui);
-    g.load(chave);
+    auto l = lista(chave);
+    ArquivoRemessaDetalhe d(*l);
+    d.show();
     try {
-      g.b_Enviar();
+      d.gerarArquivo();
     } catch (const Abort&) {
       return false;
     }
-    last = g.nome_arquivo;
-    registros = g.registros;
-    return g.gerado;
+    last = d.nome_arquivo;
+    registros = d.registrosArquivo;
+    return d.arquivoGerado;
   }
   Dataset lote(double chave) {
     return db().query("SELECT NOME_ARQUIVO, USUARIO, DATA_ENVIO FROM orvex_fin.remessa WHERE SEQUENCIAL_REMESSA = :k",
@@ -76,25 +91,47 @@ class Geracao : public test::DbTest {
   }
 
   fs::path dir;
-  test::ModalUi ui;
+  std::shared_ptr<test::ModalUi> ui_ = std::make_shared<test::ModalUi>();
+  test::ModalUi& ui = *ui_;
   std::string last;
   long registros = 0;
 };
 
 TEST_P(Geracao, DemoBancoDoBrasilBatchMatchesTheGoldenFileAndIsRecorded) {
   const double chave = test::novaRemessaDemo(db());
+  auto l = lista(chave);
+  // The detail as the list shows it; "Gerar Arquivo", then the confirmation
+  // screen of the account's folder.
+  ui.steps.push_back([&](Screen& s) {
+    auto& d = dynamic_cast<ArquivoRemessaDetalhe&>(s);
+    EXPECT_TRUE(d.b_EnviarHabilitado);
+    d.gerarArquivo();
+    return d.modalResult == ModalResult::ok;
+  });
   pressOk();
-  ASSERT_TRUE(gera(chave)) << testing::PrintToString(ui.texts());
+  l->alterar();
+  ASSERT_TRUE(ui.steps.empty()) << testing::PrintToString(ui.texts());
+  ArquivoRemessaDetalhe& d = *l->detalhe();
+  ASSERT_TRUE(d.arquivoGerado) << testing::PrintToString(ui.texts());
+  EXPECT_EQ(d.modalResult, ModalResult::ok);  // the screen closed itself
+  EXPECT_TRUE(d.LBL_AvisoRemessa.empty());
+  EXPECT_FALSE(d.b_EnviarHabilitado);
+  EXPECT_TRUE(d.b_cancelaHabilitado);
 
   // The account has yearly numbering: identifier N4, name by the prefix rule.
+  last = d.nome_arquivo;
   EXPECT_EQ(fs::path(last).parent_path(), dir);
   const std::string file = slurp(last);
   if (std::getenv("COBRANCA_UPDATE_GOLDEN")) std::ofstream(kGolden, std::ios::binary) << file;
   EXPECT_EQ(file, slurp(kGolden)) << "compare " << last << " with " << kGolden;
-  EXPECT_EQ(registros, 14);  // header, 7 details, a fine record after each of the 5 entries, trailer
+  EXPECT_EQ(d.registrosArquivo, 14);  // header, 7 details, a fine record after each of the 5 entries, trailer
 
   EXPECT_TRUE(shown("ATENÇÃO! Conta Corrente em Homologação!"));
   EXPECT_TRUE(shown(msg::kConcluido));
+  // Recorded in the list's batch row, saved by the list's rules.
+  EXPECT_FALSE(l->Main.editing());
+  EXPECT_EQ(l->Main.field("NOME_ARQUIVO").asString(), last);
+  EXPECT_EQ(l->Main.field("DATA_ENVIO").asDate()->dateOnly(), DateTime::now().dateOnly());
   const Dataset r = lote(chave);
   EXPECT_EQ(r["NOME_ARQUIVO"].asString(), last);
   EXPECT_FALSE(r["USUARIO"].asString().empty());
@@ -109,6 +146,11 @@ TEST_P(Geracao, DemoBancoDoBrasilBatchMatchesTheGoldenFileAndIsRecorded) {
       db().scalar("SELECT chave_remessa_retorno FROM orvex_fin.homologacao_boleto WHERE id_homologacao_boleto = 1")
           .asString()
           .empty());
+
+  // A generated batch's button is off: pressing it does nothing.
+  ui.shown.clear();
+  d.gerarArquivo();
+  EXPECT_TRUE(ui.shown.empty());
 
   // Undo (the batch loses its sending date) and generate again: same name.
   db().exec("UPDATE orvex_fin.remessa SET DATA_ENVIO = NULL WHERE SEQUENCIAL_REMESSA = :k", {{"k", chave}});
@@ -162,16 +204,18 @@ TEST_P(Geracao, EveryGenerationReadsItsOwnBatchRows) {
   const double segunda = test::novaRemessaDemo(db(), 1, "2025-03-11 08:00:00", 2);
 
   // One detail screen serves both batches, as the batch list keeps it.
-  GeracaoRemessa g(db(), ui);
+  auto l = lista(primeira);
+  ArquivoRemessaDetalhe d(*l);
+  d.show();
   pressOk();
-  g.load(primeira);
-  g.b_Enviar();
+  d.gerarArquivo();
+  ASSERT_TRUE(l->abrirRemessa(segunda));
+  d.show();
   pressOk();
-  g.load(segunda);
-  g.b_Enviar();
-  EXPECT_EQ(g.registros, 3);  // header, the write-off, trailer
-  EXPECT_EQ(g.qryRemessaCNAB400.size(), 1u);
-  EXPECT_NE(slurp(g.nome_arquivo).find("12003-1"), std::string::npos);
+  d.gerarArquivo();
+  EXPECT_EQ(d.registrosArquivo, 3);  // header, the write-off, trailer
+  EXPECT_EQ(d.qryRemessaCNAB400.size(), 1u);
+  EXPECT_NE(slurp(d.nome_arquivo).find("12003-1"), std::string::npos);
 }
 
 TEST_P(Geracao, SaveDialogWhenTheAccountHasNoFolder) {
@@ -196,26 +240,30 @@ TEST_P(Geracao, ChecksMarkTheInstructionsAndStop) {
   const double chave = test::novaRemessaDemo(db());
   // An instruction type without a code for the bank.
   db().exec("DELETE FROM orvex_fin.instrucao_banco WHERE CODIGO_BANCO = 1 AND CODIGO_INSTRUCAO_COBRANCA = 9");
-  GeracaoRemessa g(db(), ui);
-  g.load(chave);
-  EXPECT_THROW(g.b_Enviar(), Abort);
+  auto l = lista(chave);
+  ArquivoRemessaDetalhe d(*l);
+  d.show();
+  EXPECT_THROW(d.gerarArquivo(), Abort);
   ASSERT_EQ(ui.shown.size(), 1u);
   EXPECT_EQ(ui.shown[0].text,
             "Atenção Existem Instruções de De/Para não parametrizadas no Cadastro de Instrução de Cobrança para o "
             "Banco 1. Por favor verifique!\r\n9-Protestar");
   int marcadas = 0;
-  for (std::size_t i = 0; i < g.instrucoes.size(); ++i)
-    marcadas += g.instrucoes.at(i, "SITUACAO").asString() == msg::kAdvertencia;
+  for (std::size_t i = 0; i < d.Q_InstrucaoTitulo.size(); ++i) {
+    const bool marcada = d.Q_InstrucaoTitulo.at(i, "SITUACAO").asString() == msg::kAdvertencia;
+    marcadas += marcada;
+    EXPECT_EQ(d.linhaAdvertencia(i), marcada);
+  }
   EXPECT_EQ(marcadas, 1);
+  EXPECT_EQ(d.LBL_AvisoRemessa, "");  // the checks stop before the waiting label
 
   // A species without homologation for the account.
   db().exec("INSERT INTO orvex_fin.instrucao_banco (ID_INSTRUCAO_BANCO, CODIGO_BANCO, CODIGO_INSTRUCAO_COBRANCA, "
             "CODIGO_INSTRUCAO, NAO_ENVIAR) VALUES (9999, 1, 9, 9, 0)");
   db().exec("DELETE FROM orvex_fin.homologacao_boleto WHERE id_homologacao_boleto = 1");
   ui.shown.clear();
-  GeracaoRemessa h(db(), ui);
-  h.load(chave);
-  EXPECT_THROW(h.b_Enviar(), Abort);
+  d.show();
+  EXPECT_THROW(d.gerarArquivo(), Abort);
   ASSERT_EQ(ui.shown.size(), 1u);
   EXPECT_EQ(ui.shown[0].text.rfind("Não foi possível Gerar a Remessa porque ela contém títulos da Espécie de "
                                    "Cobrança \r1 - ",
@@ -242,8 +290,17 @@ TEST_P(Geracao, CertifiedKeyRefusesChangedParametersAndChecksEveryPair) {
             "WHERE SEQUENCIAL_TITULO_RECEBER = 1001");
   ui.shown.clear();
   pressOk();
+  std::size_t noRelatorio = 0;  // the report's preview follows the message
+  ui.steps.push_back([&](Screen& s) {
+    auto& relatorio = dynamic_cast<TF_Rel_DivergenciaHomologacaoRemessa&>(s);
+    EXPECT_TRUE(shown(msg::kChaveInvalida));
+    EXPECT_EQ(relatorio.usuario, lib().usuarioBanco());
+    noRelatorio = relatorio.Q_DivergenciaHomologacaoBoleto.size();
+    return true;
+  });
   EXPECT_FALSE(gera(chave));
-  EXPECT_TRUE(shown(msg::kChaveInvalida));
+  EXPECT_TRUE(ui.steps.empty());
+  EXPECT_EQ(noRelatorio, 1u);
   const Dataset d = divergenciasHomologacao(db());
   ASSERT_EQ(d.size(), 1u);
   EXPECT_EQ(d.at(0, "campo_alterado").asString(), "Aceite");
@@ -272,8 +329,10 @@ TEST_P(Geracao, FileNameRules) {
   const double chave = test::novaRemessaDemo(db());
   // A second batch of the same account and day: its day counter is 2.
   const double segunda = test::novaRemessaDemo(db(), 1, "2025-03-10 17:00:00", 2);
-  GeracaoRemessa g(db(), ui);
-  g.load(segunda);
+  auto l = lista(segunda);
+  ArquivoRemessaDetalhe d(*l);
+  d.show();
+  GeracaoRemessa g(d);
   EXPECT_EQ(g.NumeradorRemessa(segunda), 2);
   EXPECT_EQ(g.NumeradorRemessa(chave), 2);
   EXPECT_EQ(g.NumeradorRemessa(0), 1);
@@ -292,17 +351,17 @@ TEST_P(Geracao, FileNameRules) {
       {"", 1, 1, "E<DIA>", "R<MES>", "", "E10.R03"},
   };
   for (const auto& c : cases) {
-    g.lote.edit();
-    g.lote.set("NOME_ARQUIVO", c.nomeAnterior);
-    g.lote.post();
-    g.Q_Banco.edit();
-    g.Q_Banco.set("IGNORAR_PREFIXO_REMESSA", c.ignorarPrefixo);
-    g.Q_Banco.set("IGNORAR_EXTENSAO_REMESSA", c.ignorarExtensao);
-    g.Q_Banco.set("PREFIXO_REMESSA", c.prefixo);
-    g.Q_Banco.set("EXTENSAO_REMESSA", c.extensao);
-    g.Q_Banco.set("PREFIXO_REMESSA_SEM_PONTO", c.semPonto);
-    g.Q_Banco.post();
+    l->Main.edit();
+    l->Main.set("NOME_ARQUIVO", c.nomeAnterior);
+    d.Q_Banco.edit();
+    d.Q_Banco.set("IGNORAR_PREFIXO_REMESSA", c.ignorarPrefixo);
+    d.Q_Banco.set("IGNORAR_EXTENSAO_REMESSA", c.ignorarExtensao);
+    d.Q_Banco.set("PREFIXO_REMESSA", c.prefixo);
+    d.Q_Banco.set("EXTENSAO_REMESSA", c.extensao);
+    d.Q_Banco.set("PREFIXO_REMESSA_SEM_PONTO", c.semPonto);
+    d.Q_Banco.post();
     EXPECT_EQ(g.NomeArquivoProposto(), c.nome) << c.prefixo << "/" << c.extensao;
+    l->Main.cancel();
   }
 
   // The confirmation screen refuses an empty name and stays open.
@@ -313,13 +372,24 @@ TEST_P(Geracao, FileNameRules) {
   EXPECT_EQ(GeracaoRemessa::MontaCaminhoArquivo("/tmp/cobranca-sem-pasta", "A.REM"), "");
 }
 
-TEST_P(Geracao, FailureListShowsTheBatchErrors) {
+TEST_P(Geracao, FailureLabelOpensTheBatchFailureList) {
   db().exec("INSERT INTO orvex_fin.erros_remessa_plugboleto (ID_ERROS_REMESSA_PLUGBOLETO, SEQUENCIAL_REMESSA, ERRO) "
             "VALUES (1, 3, 'abc_erro'), (2, 3, 'def_erro'), (3, 1, 'outro_erro')");
-  const Dataset falhas = relacaoFalhas(db(), 3);
+  auto l = lista(3);
+  ArquivoRemessaDetalhe d(*l);
+  d.show();
+  ASSERT_EQ(d.LBL_Msgs, "Existem 2 falha(s)");
+  Dataset falhas;
+  ui.steps.push_back([&](Screen& s) {
+    falhas = dynamic_cast<TF_RelacaoFalhas&>(s).falhas;
+    return true;
+  });
+  d.clicarMensagens();
+  EXPECT_EQ(ui.modalCaptions, std::vector<std::string>{"Relação de Falhas - Remessa"});
   ASSERT_EQ(falhas.size(), 2u);
   EXPECT_EQ(falhas.fieldNames(), std::vector<std::string>{"MENSAGEM"});
   EXPECT_EQ(falhas.at(0, "Mensagem").asString(), "abc_erro");
+  EXPECT_EQ(falhas.at(1, "Mensagem").asString(), "def_erro");
 }
 
 COBRANCA_DB_TEST_SUITE(Geracao);
