@@ -13,6 +13,7 @@
 #include "remessa/homologacao.hpp"
 #include "remessa/homologacao_telas.hpp"
 #include "session/global_library.hpp"
+#include "writers/older_rows.hpp"
 #include "writers/remessa_rows.hpp"
 
 namespace cobranca::remessa {
@@ -230,11 +231,18 @@ bool GeracaoRemessa::escolheArquivo(bool& semDiretorioConta) {
 // ---- Producing ------------------------------------------------------------------
 
 void GeracaoRemessa::AbreLinhasRemessa() {
-  // The unified rows are read afresh for every generation, whatever the
-  // bank: the homologation check reads them too, and no writer may read the
-  // rows of a batch shown earlier on the same screen.
-  tela_.qryRemessaCNAB400 = writers::qryRemessaCNAB400(db_, lote("CODIGO_BANCO").asInt(),
-                                                       lote("SEQUENCIAL_REMESSA").asDouble());
+  using Fonte = ArquivoRemessaDetalhe::FonteRemessa;
+  const long long banco = lote("CODIGO_BANCO").asInt();
+  const double chave = lote("SEQUENCIAL_REMESSA").asDouble();
+  // The older row sets serve the Itau writer of the CNAB 240 choice and the
+  // Real writer; every other bank's writer reads the unified rows.
+  tela_.fonteRemessa = banco == 341 && tela_.rgLayout == 0 ? Fonte::itau : banco == 356 ? Fonte::real : Fonte::cnab400;
+  // Every row set is read afresh for this batch, or emptied: no writer may
+  // read the rows of a batch shown earlier on the same screen. The unified
+  // rows are read whatever the bank, since the homologation check reads them.
+  tela_.qryRemessaCNAB400 = writers::qryRemessaCNAB400(db_, banco, chave);
+  tela_.Q_ArquivoItau = tela_.fonteRemessa == Fonte::itau ? writers::Q_ArquivoItau(db_, chave) : Dataset();
+  tela_.Q_ArquivoReal = tela_.fonteRemessa == Fonte::real ? writers::Q_ArquivoReal(db_, chave) : Dataset();
 }
 
 void GeracaoRemessa::GeraArquivoRotinaBanco() {

@@ -30,6 +30,26 @@ std::string notaFiscalDoTitulo(const std::string& numero) {
   return cut == std::string::npos ? numero : numero.substr(0, cut);
 }
 
+std::string ddmmyy(const std::optional<DateTime>& d) {
+  if (!d) return {};
+  char b[16];
+  std::snprintf(b, sizeof b, "%02d%02d%02d", d->day % 100, d->month % 100, d->year % 100);
+  return b;
+}
+
+std::string inscricao(const std::string& cnpjCpf) {
+  std::string out;
+  for (std::size_t i = 0; i < cnpjCpf.size(); ++i) {
+    if (cnpjCpf.compare(i, 3, "CPF") == 0) {
+      i += 2;
+      continue;
+    }
+    const char c = cnpjCpf[i];
+    if (c != '.' && c != '-' && c != '/' && c != ' ') out += c;
+  }
+  return out;
+}
+
 }  // namespace forms
 
 namespace {
@@ -293,9 +313,6 @@ std::string two(int v) {
   return b;
 }
 
-std::string ddmmyy(const std::optional<DateTime>& d) {
-  return d ? two(d->day) + two(d->month) + two(d->year % 100) : std::string();
-}
 std::string ddmmyyyy(const std::optional<DateTime>& d) {
   return d ? two(d->day) + two(d->month) + zeroPad(std::to_string(d->year), 4) : std::string();
 }
@@ -506,7 +523,7 @@ Dataset qryRemessaCNAB400(Db& db, long long codigoBanco, double sequencialRemess
     const std::string clienteTipo = str("TIPO_PESSOA_CLIENTE");
     set("TIPO_INSCRICAO_CLIENTE", personCode(clienteTipo, "01", "02", "03"));
     set("TIPO_INSCRICAO_CLIENTE_NA", personCode(clienteTipo, "02", "01", ""));
-    set("CPF_CNPJ_CLIENTE", without(replaceAll(str("CNPJ_CPF"), "CPF", ""), ".-/ "));
+    set("CPF_CNPJ_CLIENTE", inscricao(str("CNPJ_CPF")));
     const bool noBilling = trim(str("ENDERECO_COBRANCA") + " " + str("NUMERO_COBRANCA")).empty();
     if (noBilling) {
       set("ENDERECO_CLIENTE", str("ENDERECO") + " " + str("NUMERO"));

@@ -8,6 +8,7 @@
 // instalment ...), and one pass in C++ that builds the derived forms
 // (padded amounts in cents, DDMMYY dates, inscription types, counters), so
 // that both engines give the same texts.
+#include <optional>
 #include <string>
 
 #include "session/dataset.hpp"
@@ -32,6 +33,10 @@ std::string zeroPad(std::string text, std::size_t n);
 std::string amount(double value, std::size_t n);
 // The title number cut before its last separator ("." "/" "\" blank "-").
 std::string notaFiscalDoTitulo(const std::string& numeroTitulo);
+// DDMMYY; empty without a date.
+std::string ddmmyy(const std::optional<DateTime>& date);
+// A CNPJ/CPF without ".", "-", "/", blanks and the text "CPF".
+std::string inscricao(const std::string& cnpjCpf);
 }  // namespace forms
 
 }  // namespace cobranca::writers

@@ -372,6 +372,48 @@ TEST_P(Geracao, FileNameRules) {
   EXPECT_EQ(GeracaoRemessa::MontaCaminhoArquivo("/tmp/cobranca-sem-pasta", "A.REM"), "");
 }
 
+TEST_P(Geracao, RowSetFollowsTheBankAndLayoutAndIsReadForEveryBatch) {
+  using Fonte = ArquivoRemessaDetalhe::FonteRemessa;
+  // The Itau account with the CNAB 240 choice: the older Itau rows.
+  db().exec("UPDATE orvex_fin.conta_corrente SET LAYOUT_REMESSA = 0 WHERE SEQUENCIAL_CONTA_CORRENTE = 3");
+  const double itau = test::novaRemessaDemo(db(), 3);
+  auto l = lista(itau);
+  ArquivoRemessaDetalhe d(*l);
+  d.show();
+  ASSERT_EQ(d.rgLayout, 0);
+  GeracaoRemessa(d).AbreLinhasRemessa();
+  EXPECT_EQ(d.fonteRemessa, Fonte::itau);
+  EXPECT_EQ(&d.Q_Remessa(), &d.Q_ArquivoItau);
+  EXPECT_EQ(d.Q_ArquivoItau.size(), 3u);
+  // The homologation check reads the unified rows (title 1022 has two
+  // invoices, so two of them).
+  EXPECT_EQ(d.qryRemessaCNAB400.size(), 4u);
+  EXPECT_TRUE(d.Q_ArquivoReal.empty());
+
+  // The CNAB 400 choice on the same screen: the unified rows; the older
+  // rows of the earlier reading are gone.
+  db().exec("UPDATE orvex_fin.conta_corrente SET LAYOUT_REMESSA = 1 WHERE SEQUENCIAL_CONTA_CORRENTE = 3");
+  d.show();
+  GeracaoRemessa(d).AbreLinhasRemessa();
+  EXPECT_EQ(d.fonteRemessa, Fonte::cnab400);
+  EXPECT_EQ(&d.Q_Remessa(), &d.qryRemessaCNAB400);
+  EXPECT_TRUE(d.Q_ArquivoItau.empty());
+
+  // A batch of bank 356: the Real rows, whatever the layout.
+  db().exec("INSERT INTO orvex_fin.banco (CODIGO_BANCO, NOME) VALUES (356, 'Banco Real S.A.')");
+  db().exec("UPDATE orvex_fin.agencia SET CODIGO_BANCO = 356 WHERE SEQUENCIAL_AGENCIA = 3");
+  db().exec("UPDATE orvex_fin.instrucao_titulo SET SEQUENCIAL_REMESSA = NULL WHERE SEQUENCIAL_REMESSA = :k",
+            {{"k", itau}});
+  const double real = test::novaRemessaDemo(db(), 3, "2025-03-11 08:00:00", 2);
+  ASSERT_TRUE(l->abrirRemessa(real));
+  d.show();
+  GeracaoRemessa(d).AbreLinhasRemessa();
+  EXPECT_EQ(d.fonteRemessa, Fonte::real);
+  EXPECT_EQ(&d.Q_Remessa(), &d.Q_ArquivoReal);
+  EXPECT_EQ(d.Q_ArquivoReal.size(), 3u);
+  EXPECT_EQ(d.Q_ArquivoReal.at(0, "TOTAL_LINHAS").asString(), "000008");
+}
+
 TEST_P(Geracao, FailureLabelOpensTheBatchFailureList) {
   db().exec("INSERT INTO orvex_fin.erros_remessa_plugboleto (ID_ERROS_REMESSA_PLUGBOLETO, SEQUENCIAL_REMESSA, ERRO) "
             "VALUES (1, 3, 'abc_erro'), (2, 3, 'def_erro'), (3, 1, 'outro_erro')");
