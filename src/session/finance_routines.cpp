@@ -22,25 +22,24 @@ double round2(double v) { return std::round(v * 100) / 100; }
 
 // The user's missing right (1 = lacks it); a user without a row has all.
 Value missingRight(S s, const char* column) {
-  const Value v = s.db().scalar(std::string("SELECT ") + column +
-                                    " FROM orvex.direito_usuario WHERE upper(USERNAME) = upper(:u)",
-                                {{"u", s.user}});
+  const Value v = s.scalar(std::string("SELECT ") + column +
+                               " FROM orvex.direito_usuario WHERE upper(USERNAME) = upper(:u)",
+                           {{"u", s.user}});
   return Value(v.asInt(0));
 }
 
 // Whether an instruction type is an abatement (its complement holds the
 // amount to abate).
 bool isAbatement(S s, const Value& codigo) {
-  return s.db()
-             .scalar("SELECT count(*) FROM orvex_fin.instrucao_cobranca "
-                     "WHERE CODIGO_INSTRUCAO_COBRANCA = :c AND CAMPO_MODIFICACAO = 'A'",
-                     {{"c", codigo.asInt()}})
+  return s.scalar("SELECT count(*) FROM orvex_fin.instrucao_cobranca "
+                  "WHERE CODIGO_INSTRUCAO_COBRANCA = :c AND CAMPO_MODIFICACAO = 'A'",
+                  {{"c", codigo.asInt()}})
              .asInt() > 0;
 }
 
 // Sum of the title's approved abatement instructions in the batch.
 double abatementsInBatch(S s, const Value& remessa, const Value& titulo) {
-  Dataset rows = s.db().query(
+  Dataset rows = s.query(
       "SELECT it.COMPLEMENTO FROM orvex_fin.instrucao_titulo it "
       "JOIN orvex_fin.instrucao_cobranca ic ON ic.CODIGO_INSTRUCAO_COBRANCA = it.CODIGO_INSTRUCAO_COBRANCA "
       "WHERE it.SEQUENCIAL_REMESSA = :r AND it.SEQUENCIAL_TITULO_RECEBER = :t "
@@ -53,21 +52,20 @@ double abatementsInBatch(S s, const Value& remessa, const Value& titulo) {
 
 // Approved instructions of the title in the batch, counted by kind.
 long long countInBatch(S s, const Value& remessa, const Value& titulo, const std::string& condition) {
-  return s.db()
-      .scalar(std::string("SELECT count(*) FROM orvex_fin.instrucao_titulo it "
-                          "JOIN orvex_fin.instrucao_cobranca ic "
-                          "ON ic.CODIGO_INSTRUCAO_COBRANCA = it.CODIGO_INSTRUCAO_COBRANCA "
-                          "WHERE it.SEQUENCIAL_REMESSA = :r AND it.SEQUENCIAL_TITULO_RECEBER = :t "
-                          "AND it.SITUACAO_APROVACAO = 'A' AND ") +
-                  condition,
-              {{"r", remessa.asInt()}, {"t", titulo.asInt()}})
+  return s.scalar(std::string("SELECT count(*) FROM orvex_fin.instrucao_titulo it "
+                              "JOIN orvex_fin.instrucao_cobranca ic "
+                              "ON ic.CODIGO_INSTRUCAO_COBRANCA = it.CODIGO_INSTRUCAO_COBRANCA "
+                              "WHERE it.SEQUENCIAL_REMESSA = :r AND it.SEQUENCIAL_TITULO_RECEBER = :t "
+                              "AND it.SITUACAO_APROVACAO = 'A' AND ") +
+                      condition,
+                  {{"r", remessa.asInt()}, {"t", titulo.asInt()}})
       .asInt();
 }
 
 // The settings row of orvex_fin.conta_corrente_retorno for the account and
 // the bank's carteira, or its row for any carteira (0).
 Dataset contaCorrenteRetorno(S s, A a) {
-  return s.db().query(
+  return s.query(
       "SELECT r.SEQUENCIAL_CONTA_LIQUIDACAO, r.CODIGO_HISTORICO, r.CODIGO_TIPO_BAIXA, "
       "COALESCE(r.CODIGO_CARTEIRA, (SELECT ec.CODIGO_CARTEIRA FROM orvex_fin.titulo_receber t "
       "JOIN orvex_fin.especie_cobranca ec ON ec.ID_ESPECIE_COBRANCA = t.ID_ESPECIE_COBRANCA "
@@ -91,7 +89,7 @@ std::vector<SqliteRoutines::Routine> financeRoutines() {
       // Instalment of a title, "/NN" (callers use characters 2 and 3).
       {"orvex_fin.parcela", 1,
        [](S s, A a) {
-         const Value n = s.db().scalar(
+         const Value n = s.scalar(
              "SELECT NUMERO_TITULO FROM orvex_fin.titulo_receber WHERE SEQUENCIAL_TITULO_RECEBER = :t",
              {{"t", a[0].asInt()}});
          return n.isNull() ? Value() : Value(finance::parcela(n.asString()));
@@ -101,7 +99,7 @@ std::vector<SqliteRoutines::Routine> financeRoutines() {
       // are negative receipts), never below 0; null for an unknown title.
       {"orvex_fin.pkg_titulo_receber.valor_aberto", 1,
        [](S s, A a) {
-         Dataset d = s.db().query(
+         Dataset d = s.query(
              "SELECT t.VALOR, (SELECT sum(r.VALOR_RECEBIDO) FROM orvex_fin.recebimento_titulo r "
              "WHERE r.SEQUENCIAL_TITULO_RECEBER = t.SEQUENCIAL_TITULO_RECEBER) "
              "FROM orvex_fin.titulo_receber t WHERE t.SEQUENCIAL_TITULO_RECEBER = :t",
@@ -114,7 +112,7 @@ std::vector<SqliteRoutines::Routine> financeRoutines() {
       // amount; null for an unknown title.
       {"orvex_fin.pkg_remessa.valor_estorno_parcial", 1,
        [](S s, A a) {
-         Dataset d = s.db().query(
+         Dataset d = s.query(
              "SELECT (SELECT sum(r.VALOR_RECEBIDO) FROM orvex_fin.recebimento_titulo r "
              "WHERE r.SEQUENCIAL_TITULO_RECEBER = t.SEQUENCIAL_TITULO_RECEBER AND r.VALOR_RECEBIDO < 0) "
              "FROM orvex_fin.titulo_receber t WHERE t.SEQUENCIAL_TITULO_RECEBER = :t",
@@ -132,7 +130,7 @@ std::vector<SqliteRoutines::Routine> financeRoutines() {
       // other instruction none.
       {"orvex_fin.valor_abatimento_remessa", 4,
        [](S s, A a) {
-         Dataset own = s.db().query(
+         Dataset own = s.query(
              "SELECT it.COMPLEMENTO, ic.CAMPO_MODIFICACAO, it.CODIGO_INSTRUCAO_COBRANCA "
              "FROM orvex_fin.instrucao_titulo it JOIN orvex_fin.instrucao_cobranca ic "
              "ON ic.CODIGO_INSTRUCAO_COBRANCA = it.CODIGO_INSTRUCAO_COBRANCA "
@@ -184,7 +182,7 @@ std::vector<SqliteRoutines::Routine> financeRoutines() {
        [](S s, A a) {
          const std::string dir = a[2].asString();
          if (dir == "REM") {
-           const Value v = s.db().scalar(
+           const Value v = s.scalar(
                "SELECT CODIGO_INSTRUCAO FROM orvex_fin.instrucao_banco WHERE CODIGO_BANCO = :b "
                "AND CODIGO_INSTRUCAO_COBRANCA = :c AND CODIGO_INSTRUCAO IS NOT NULL ORDER BY ID_INSTRUCAO_BANCO LIMIT 1",
                {{"b", a[0].asInt()}, {"c", a[1].asInt()}});
@@ -193,7 +191,7 @@ std::vector<SqliteRoutines::Routine> financeRoutines() {
            return Value(code.size() < 2 ? "0" + code : code);
          }
          if (dir == "RET") {
-           const Value v = s.db().scalar(
+           const Value v = s.scalar(
                "SELECT ib.CODIGO_INSTRUCAO_COBRANCA FROM orvex_fin.instrucao_banco ib "
                "JOIN orvex_fin.instrucao_cobranca ic ON ic.CODIGO_INSTRUCAO_COBRANCA = ib.CODIGO_INSTRUCAO_COBRANCA "
                "WHERE ib.CODIGO_BANCO = :b AND ib.CODIGO_INSTRUCAO = :c "

@@ -10,6 +10,7 @@ struct PreparedQuery::Impl {
   std::vector<ParamSpec> specs;
   // Sized once: SOCI keeps the addresses of these between runs.
   std::vector<double> numbers;
+  std::vector<long long> integers;
   std::vector<std::string> texts;
   std::vector<soci::indicator> indicators;
   soci::row row;
@@ -33,13 +34,17 @@ PreparedQuery::PreparedQuery(Db& db, std::string_view sql, std::vector<ParamSpec
   m.specs = std::move(params);
   const std::size_t n = m.specs.size();
   m.numbers.assign(n, 0.0);
+  m.integers.assign(n, 0);
   m.texts.assign(n, std::string());
   m.indicators.assign(n, soci::i_ok);
   guarded([&] {
     auto p = (db.session().prepare << std::string(sql));
     for (std::size_t i = 0; i < n; ++i) {
-      if (m.specs[i].kind == ParamKind::number) p, soci::use(m.numbers[i], m.indicators[i], m.specs[i].name);
-      else p, soci::use(m.texts[i], m.indicators[i], m.specs[i].name);
+      switch (m.specs[i].kind) {
+        case ParamKind::number: p, soci::use(m.numbers[i], m.indicators[i], m.specs[i].name); break;
+        case ParamKind::integer: p, soci::use(m.integers[i], m.indicators[i], m.specs[i].name); break;
+        case ParamKind::text: p, soci::use(m.texts[i], m.indicators[i], m.specs[i].name); break;
+      }
     }
     p, soci::into(m.row);
     m.st = std::make_unique<soci::statement>(p);
@@ -55,8 +60,11 @@ Dataset PreparedQuery::run(const std::vector<Value>& values) {
   for (std::size_t i = 0; i < values.size(); ++i) {
     const Value& v = values[i];
     m.indicators[i] = v.isNull() ? soci::i_null : soci::i_ok;
-    if (m.specs[i].kind == ParamKind::number) m.numbers[i] = v.asDouble();
-    else m.texts[i] = v.asString();
+    switch (m.specs[i].kind) {
+      case ParamKind::number: m.numbers[i] = v.asDouble(); break;
+      case ParamKind::integer: m.integers[i] = v.asInt(); break;
+      case ParamKind::text: m.texts[i] = v.asString(); break;
+    }
   }
   return guarded([&] {
     Dataset ds;

@@ -11,7 +11,9 @@
 
 namespace cobranca {
 
-enum class ParamKind { number, text };
+// How a value is bound: number as a double, integer as a 64-bit integer,
+// text as text (dates as their ISO text).
+enum class ParamKind { number, text, integer };
 
 struct ParamSpec {
   std::string name;

@@ -9,6 +9,7 @@
 #include <stdexcept>
 
 #include "session/db.hpp"
+#include "session/prepared_query.hpp"
 
 namespace cobranca {
 namespace {
@@ -70,6 +71,52 @@ SqliteRoutines::SqliteRoutines(Db& db) : db_(db) {
   else if (const char* u = std::getenv("USER"); u && *u) user = u;
   add(sessionRoutines());
   add(financeRoutines());
+}
+
+struct SqliteRoutines::Statement {
+  Statement(Db& db, std::string_view sql, std::vector<ParamSpec> specs) : query(db, sql, std::move(specs)) {}
+  PreparedQuery query;
+  // A statement runs to its end before it returns, so it is busy only when
+  // its own run calls a routine that needs the same text again.
+  bool busy = false;
+};
+
+SqliteRoutines::~SqliteRoutines() = default;
+
+Dataset SqliteRoutines::query(std::string_view sql, const Params& params) {
+  // Bound as Db::query binds them: integers as integers, other numbers as
+  // doubles, everything else (dates too) as text; null as a null text.
+  std::string key(sql);
+  key += '\0';
+  std::vector<ParamSpec> specs;
+  std::vector<Value> values;
+  specs.reserve(params.size());
+  values.reserve(params.size());
+  for (const auto& p : params) {
+    const ParamKind kind = p.value.isInt()      ? ParamKind::integer
+                           : p.value.isDouble() ? ParamKind::number
+                                                : ParamKind::text;
+    key += kind == ParamKind::integer ? 'i' : kind == ParamKind::number ? 'n' : 't';
+    specs.push_back({p.name, kind});
+    values.push_back(p.value);
+  }
+  auto found = statements_.find(key);
+  if (found == statements_.end())
+    found = statements_.emplace(key, std::make_unique<Statement>(db_, sql, std::move(specs))).first;
+  Statement& st = *found->second;
+  if (st.busy) return db_.query(sql, params);
+  st.busy = true;
+  struct Release {
+    bool& busy;
+    ~Release() { busy = false; }
+  } release{st.busy};
+  return st.query.run(values);
+}
+
+Value SqliteRoutines::scalar(std::string_view sql, const Params& params) {
+  Dataset ds = query(sql, params);
+  if (ds.empty() || ds.fieldNames().empty()) return {};
+  return ds.row(0)[0];
 }
 
 void SqliteRoutines::add(const std::vector<Routine>& routines) {

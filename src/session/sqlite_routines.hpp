@@ -4,14 +4,15 @@
 // text runs on both engines (PostgreSQL has them as PL/pgSQL, db/postgresql/).
 #include <deque>
 #include <functional>
+#include <memory>
 #include <string>
+#include <string_view>
+#include <unordered_map>
 #include <vector>
 
-#include "session/value.hpp"
+#include "session/db.hpp"
 
 namespace cobranca {
-
-class Db;
 
 class SqliteRoutines {
  public:
@@ -29,6 +30,14 @@ class SqliteRoutines {
 
   Db& db() { return db_; }
 
+  // What the routines' own lookups use instead of Db::query and Db::scalar:
+  // the same binding and results, on a statement prepared once per SQL text
+  // (and kinds of values) for this connection. A remittance row set calls
+  // several routines per row, and preparing their statements anew every
+  // time cost more than running them.
+  Dataset query(std::string_view sql, const Params& params = {});
+  Value scalar(std::string_view sql, const Params& params = {});
+
   // Session state the PostgreSQL side keeps in the server session.
   double empresa = 0;
   std::string user;
@@ -40,9 +49,14 @@ class SqliteRoutines {
   };
 
  private:
+  struct Statement;
   Db& db_;
   std::deque<Routine> registered_;  // deques: sqlite keeps pointers into them
   std::deque<Call> calls_;
+  std::unordered_map<std::string, std::unique_ptr<Statement>> statements_;
+
+ public:
+  ~SqliteRoutines();
 };
 
 // Groups of routines, each defined next to the rule it serves.
