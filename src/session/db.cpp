@@ -236,6 +236,29 @@ Dataset Db::query(std::string_view sqlText, const Params& params) {
   });
 }
 
+void Db::each(std::string_view sqlText, const Params& params, const RowHandler& onRow) {
+  guarded([&] {
+    Binder binder;
+    soci::row r;
+    auto p = (sql_->prepare << std::string(sqlText));
+    for (const auto& prm : params) binder.bind(p, prm);
+    p, soci::into(r);
+    soci::statement st(p);
+    st.execute();
+    std::vector<std::string> names;
+    std::vector<Value> values;
+    while (st.fetch()) {
+      if (names.empty())
+        for (std::size_t i = 0; i < r.size(); ++i) names.push_back(upperAscii(r.get_properties(i).get_name()));
+      values.clear();
+      values.reserve(r.size());
+      for (std::size_t i = 0; i < r.size(); ++i) values.push_back(readCell(r, i));
+      onRow(names, values);
+    }
+    return 0;
+  });
+}
+
 long long Db::exec(std::string_view sqlText, const Params& params) {
   return guarded([&] {
     Binder binder;

@@ -8,6 +8,7 @@
 // as the ERP names them, quoted ("orvex_fin.pkg_remessa.numero_titulo_itau"),
 // sequences are read with nextval('orvex_fin.sq_remessa'), the clock with
 // sysdate(). Values always travel as bound :name parameters.
+#include <functional>
 #include <memory>
 #include <optional>
 #include <stdexcept>
@@ -70,6 +71,13 @@ class Db {
   long long exec(std::string_view sql, const Params& params = {});
   // First column of the first row, or null when there is no row.
   Value scalar(std::string_view sql, const Params& params = {});
+  // Runs a query and hands each row to `onRow` as it is fetched, with the
+  // column names in upper case (as a Dataset keeps them); no row is kept.
+  // For results too large to hold twice, such as the rows a remittance of a
+  // hundred thousand titles is built from. `onRow` may run other statements
+  // on this connection.
+  using RowHandler = std::function<void(const std::vector<std::string>& names, const std::vector<Value>& row)>;
+  void each(std::string_view sql, const Params& params, const RowHandler& onRow);
   // Runs a script of ';'-separated statements (schema files).
   void script(std::string_view sql);
 

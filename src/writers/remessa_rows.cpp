@@ -1,6 +1,9 @@
 #include "writers/remessa_rows.hpp"
 
+#include <algorithm>
+#include <array>
 #include <cmath>
+#include <cstdint>
 #include <cstdio>
 #include <map>
 #include <set>
@@ -327,21 +330,46 @@ std::string personCode(const std::string& type, std::string_view f, std::string_
 Value textOrNull(const Value& v) { return v.isNull() ? Value() : Value(v.asString()); }
 
 // Column indexes by name, looked up once per name: a row set of 100 000
-// rows reads some 250 columns per row.
+// rows reads some 250 columns per row. The names are upper case, as the
+// query hands them over and as a Dataset keeps them.
+//
+// The names asked for are the program's own literals, so each comes back
+// at the same address row after row: a slot chosen by that address (and
+// confirmed by the text) answers without hashing the name.
 class ColumnIndex {
  public:
-  explicit ColumnIndex(const Dataset& ds) : ds_(ds) {}
+  ColumnIndex() = default;
+  explicit ColumnIndex(const std::vector<std::string>& names) : names_(&names) {}
+  void reset(const std::vector<std::string>& names) {
+    names_ = &names;
+    cache_.clear();
+    for (auto& slot : slots_) slot = Slot{};
+  }
   std::size_t operator()(std::string_view name) {
-    auto it = cache_.find(name);
-    if (it != cache_.end()) return it->second;
-    const int i = ds_.indexOf(name);
-    if (i < 0) throw std::out_of_range("Field '" + std::string(name) + "' not found");
-    return cache_.emplace(name, static_cast<std::size_t>(i)).first->second;
+    Slot& slot = slots_[(reinterpret_cast<std::uintptr_t>(name.data()) >> 3) % slots_.size()];
+    if (slot.data == name.data() && slot.name == name) return slot.index;
+    const std::size_t index = find(name);
+    slot = Slot{name.data(), std::string(name), index};
+    return index;
   }
 
  private:
-  const Dataset& ds_;
-  std::unordered_map<std::string_view, std::size_t> cache_;
+  std::size_t find(std::string_view name) {
+    auto it = cache_.find(std::string(name));
+    if (it != cache_.end()) return it->second;
+    if (!names_) throw std::out_of_range("Field '" + std::string(name) + "' not found");
+    const auto found = std::find(names_->begin(), names_->end(), upperAscii(name));
+    if (found == names_->end()) throw std::out_of_range("Field '" + std::string(name) + "' not found");
+    return cache_.emplace(std::string(name), static_cast<std::size_t>(found - names_->begin())).first->second;
+  }
+  struct Slot {
+    const char* data = nullptr;
+    std::string name;
+    std::size_t index = 0;
+  };
+  const std::vector<std::string>* names_ = nullptr;
+  std::unordered_map<std::string, std::size_t> cache_;
+  std::array<Slot, 1024> slots_{};
 };
 
 // Routines whose result depends on a few distinct arguments (the bank's
@@ -382,24 +410,25 @@ class RoutineCache {
 }  // namespace
 
 Dataset qryRemessaCNAB400(Db& db, long long codigoBanco, double sequencialRemessa) {
-  const Dataset raw = db.query(rowQuery(codigoBanco), {{"CODIGO_BANCO", codigoBanco},
-                                                        {"SEQUENCIAL_REMESSA", sequencialRemessa}});
   const DateTime today = db.scalar("SELECT sysdate()").asDate().value_or(DateTime::now());
 
   Dataset out(columnNames());
   const long long bank = codigoBanco;
-  const std::size_t n = raw.size();
   std::set<long long> titles;
   double total = 0;
   long long qtd[5] = {0, 0, 0, 0, 0};
   double sum[5] = {0, 0, 0, 0, 0};
-  ColumnIndex in(raw), at(out);
+  ColumnIndex in, at(out.fieldNames());
   RoutineCache routines(db);
   std::vector<std::vector<Value>> built;
-  built.reserve(n);
 
-  for (std::size_t i = 0; i < n; ++i) {
-    const std::vector<Value>& rawRow = raw.row(i);
+  // The query's rows are turned into row-set rows as they come, so that the
+  // base values of a large batch are never held beside the row set.
+  const Params params = {{"CODIGO_BANCO", codigoBanco}, {"SEQUENCIAL_REMESSA", sequencialRemessa}};
+  db.each(rowQuery(codigoBanco), params, [&](const std::vector<std::string>& rawNames,
+                                             const std::vector<Value>& rawRow) {
+    if (built.empty()) in.reset(rawNames);
+    const std::size_t i = built.size();
     auto get = [&](std::string_view c) -> const Value& { return rawRow[in(c)]; };
     auto str = [&](std::string_view c) { return get(c).asString(); };
     auto num = [&](std::string_view c) { return get(c).asDouble(); };
@@ -612,7 +641,6 @@ Dataset qryRemessaCNAB400(Db& db, long long codigoBanco, double sequencialRemess
 
     // Counters, and the columns of the CobreBemX route
     set("SEQUENCIAL_LINHA", zeroPad(std::to_string(i + 2), 6));
-    set("TOTAL_LINHAS", zeroPad(std::to_string(n + 2), 6));
     set("CODIGO_AGENCIA_PBX", textOrNull(get("CODIGO_AGENCIA")));
     set("DIGITO_AGENCIAA_PBX", textOrNull(get("DIGITO_AGENCIA")));
     set("CONTA_CORRENTEA_PBX", textOrNull(get("NUMERO_CONTA")));
@@ -621,7 +649,7 @@ Dataset qryRemessaCNAB400(Db& db, long long codigoBanco, double sequencialRemess
     set("DATA_EMISSAO_CBX", emissao ? Value(emissao->dateOnly()) : Value());
     set("DATA_VENCIMENTO_CBX", vencimento ? Value(vencimento->dateOnly()) : Value());
     built.push_back(std::move(vals));
-  }
+  });
 
   // Aggregates over the whole row set, the same on every row.
   const char* names[][2] = {{"QTDE_COBRANCA_SIMPLES", "VALOR_COBRANCA_SIMPLES"},
@@ -630,7 +658,9 @@ Dataset qryRemessaCNAB400(Db& db, long long codigoBanco, double sequencialRemess
                             {"QTDE_COBRANCA_VINCULADA", "VALOR_COBRANCA_VINCULADA"}};
   const int kinds[] = {0, 1, 2, 4};
   std::vector<std::pair<std::size_t, Value>> aggregates = {
-      {at("QTD_TITULOS"), static_cast<double>(titles.size())}, {at("VALOR_TOTAL_TITULOS"), total}};
+      {at("QTD_TITULOS"), static_cast<double>(titles.size())},
+      {at("VALOR_TOTAL_TITULOS"), total},
+      {at("TOTAL_LINHAS"), zeroPad(std::to_string(built.size() + 2), 6)}};
   for (int k = 0; k < 4; ++k) {
     aggregates.emplace_back(at(names[k][0]), zeroPad(std::to_string(qtd[kinds[k]] * 3), 6));
     aggregates.emplace_back(at(names[k][1]), amount(sum[kinds[k]], 17));
