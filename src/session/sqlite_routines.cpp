@@ -72,6 +72,15 @@ SqliteRoutines::SqliteRoutines(Db& db) : db_(db) {
   add(financeRoutines());
 }
 
+SqliteRoutines::~SqliteRoutines() = default;
+
+PreparedQuery& SqliteRoutines::prepared(std::string_view sql, std::vector<ParamSpec> params) {
+  auto it = statements_.find(sql);
+  if (it == statements_.end())
+    it = statements_.emplace(std::string(sql), std::make_unique<PreparedQuery>(db_, sql, std::move(params))).first;
+  return *it->second;
+}
+
 void SqliteRoutines::add(const std::vector<Routine>& routines) {
   auto* handle = static_cast<sqlite3*>(db_.sqliteHandle());
   for (const auto& r : routines) {

@@ -4,9 +4,13 @@
 // text runs on both engines (PostgreSQL has them as PL/pgSQL, db/postgresql/).
 #include <deque>
 #include <functional>
+#include <map>
+#include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
+#include "session/prepared_query.hpp"
 #include "session/value.hpp"
 
 namespace cobranca {
@@ -28,6 +32,13 @@ class SqliteRoutines {
   void add(const std::vector<Routine>& routines);
 
   Db& db() { return db_; }
+  ~SqliteRoutines();
+
+  // A routine's statement, prepared the first time and kept with the
+  // connection: a routine runs once per row of the statement that calls it,
+  // and parsing its SQL each time costs more than running it. The statement
+  // must not call the routine that runs it (it would be re-run mid-fetch).
+  PreparedQuery& prepared(std::string_view sql, std::vector<ParamSpec> params);
 
   // Session state the PostgreSQL side keeps in the server session.
   double empresa = 0;
@@ -43,6 +54,7 @@ class SqliteRoutines {
   Db& db_;
   std::deque<Routine> registered_;  // deques: sqlite keeps pointers into them
   std::deque<Call> calls_;
+  std::map<std::string, std::unique_ptr<PreparedQuery>, std::less<>> statements_;
 };
 
 // Groups of routines, each defined next to the rule it serves.
