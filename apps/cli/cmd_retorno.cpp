@@ -83,8 +83,7 @@ void runImport(Context& ctx, const ImportOptions& o) {
       stored = openReturnBatch(g, screen.currentBatch, o.file);
       screen.log = stored.log;
     }
-    ReturnServices services(g, screen.currentBatch);
-    report = importReturn(*def, screen, services);
+    report = importWithDatabase(*def, screen, g);
     if (o.store && !report.refused) {
       storeReturnRows(g.db(), screen, stored);
       tx.commit();

@@ -515,4 +515,24 @@ std::optional<double> ReturnServices::nextErrorId() {
   return session_.proximoSequencial("ORVEX_FIN.SQ_LOG_RETORNO_ERRO");
 }
 
+ImportReport importWithDatabase(const ReaderDef& def, ReturnScreen& screen, GlobalLibrary& session, Ui& ui) {
+  ReturnServices services(session, screen.batch(), ui);
+  Db& db = session.db();
+  if (db.engine() != Engine::sqlite) return importReturn(def, screen, services, reasonTexts(), ui);
+  Transaction tx(db);
+  ImportReport report;
+  try {
+    report = importReturn(def, screen, services, reasonTexts(), ui);
+  } catch (...) {
+    try {
+      tx.commit();
+    } catch (...) {
+      // The import's own error is the one to report; the transaction rolls back.
+    }
+    throw;
+  }
+  tx.commit();
+  return report;
+}
+
 }  // namespace cobranca::readers

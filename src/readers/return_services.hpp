@@ -13,6 +13,7 @@
 #include <unordered_map>
 
 #include "forms/ui.hpp"
+#include "readers/reader_engine.hpp"
 #include "readers/return_lookups.hpp"
 #include "readers/return_screen.hpp"
 #include "session/global_library.hpp"
@@ -53,5 +54,18 @@ class ReturnServices : public ReturnLookups {
   // Per bank: the printed nosso número of each open title, first title first.
   std::map<int, std::unordered_map<std::string, double>> printed_;
 };
+
+// An import whose lookups the session's database answers (what the exports
+// and the command line run). On the embedded engine it runs in one
+// transaction: a statement outside one takes and drops the locks of the
+// database files and checks its cache again, which was most of the time of
+// a large import, and every lookup then sees the same state of the data. A
+// failing statement does not end an SQLite transaction, so one record's
+// error still leaves the others to run; on the server it would end it, so
+// there each statement keeps its own. The transaction is committed even
+// when the import fails: its only writes are the keys of error rows, drawn
+// from a sequence, which must not be handed out twice.
+ImportReport importWithDatabase(const ReaderDef& def, ReturnScreen& screen, GlobalLibrary& session,
+                                Ui& ui = cobranca::ui());
 
 }  // namespace cobranca::readers

@@ -308,6 +308,30 @@ TEST_P(ReturnServicesTest, ReaderExportEndToEnd) {
   std::filesystem::remove_all(dir);
 }
 
+// The export's import ends with no transaction left open, and the keys its
+// error rows drew from the sequence are kept: another session sees them
+// taken.
+TEST_P(ReturnServicesTest, ImportLeavesNoTransactionAndKeepsTheErrorKeys) {
+  const auto dir = std::filesystem::temp_directory_path() / ("cobranca_tx_" + std::to_string(::getpid()));
+  std::filesystem::create_directories(dir);
+  const auto path = dir / "CB150525.RET";
+  std::ofstream(path, std::ios::binary) << "02RETORNO\r\n1" << std::string(100, '0') << "\r\n9\r\n";  // a short detail
+
+  MemoryReturnScreen screen;
+  screen.file = path.string();
+  screen.currentBatch = {237, 0};
+  screen.log = 5;
+  cobranca_return_screen c = screen.contract();
+  cobranca_return_screen* ref = &c;
+  bradesco(&ref);
+  EXPECT_FALSE(db().inTransaction());
+  ASSERT_EQ(screen.cdsErros.size(), 1u);
+  const long long key = screen.cdsErros.at(0, "ID_LOG_RETORNO_ERRO").asInt();
+  auto other = secondSession();
+  EXPECT_GT(other->proximoSequencial("ORVEX_FIN.SQ_LOG_RETORNO_ERRO"), key);
+  std::filesystem::remove_all(dir);
+}
+
 COBRANCA_DB_TEST_SUITE(ReturnServicesTest);
 
 }  // namespace
