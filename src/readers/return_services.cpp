@@ -37,12 +37,6 @@ const std::string kAccountColumns =
     "FROM orvex_fin.conta_corrente c JOIN orvex_fin.agencia a ON a.SEQUENCIAL_AGENCIA = c.SEQUENCIAL_AGENCIA "
     "WHERE c.ATIVA = 'S' AND a.CODIGO_BANCO = :banco AND ";
 
-const std::string kTitleByDigits =
-    "SELECT t.SEQUENCIAL_TITULO_RECEBER FROM orvex_fin.titulo_receber t "
-    "WHERE \"orvex.so_numero\"(t.NUMERO_TITULO_BANCO) <> '' "
-    "AND LTRIM(\"orvex.so_numero\"(t.NUMERO_TITULO_BANCO), '0') = :digitos "
-    "AND (t.CODIGO_BANCO = :banco OR t.BANCO_CORRESPONDENTE = :banco_corr) ";
-
 // The lookup behind row completion, title branch: the title with its open
 // amount, the account, the financial parameters of the title's local company
 // and what the ERP's account-for-return routine gives for the named account
@@ -147,29 +141,46 @@ double ReturnServices::buscaTitulo(std::string_view nossoNumero, double account,
                         .scalar({key});
     if (!v.isNull()) return v.asDouble();
   }
-  const std::string digits = digitsKey(nossoNumero);
+  // A nosso número without digits matches nothing by its digits (its
+  // printed form may still match).
   const bool hasDigits = !SomenteNumeros(nossoNumero).empty();
-  auto byDigits = [&](double acc) -> double {
-    if (!hasDigits) return 0;
-    const Value v = prepared("titulo_digitos",
-                             kTitleByDigits +
-                                 "AND (:sem_conta = 1 OR t.SEQUENCIAL_CONTA_CORRENTE = :conta "
-                                 "OR t.SEQ_CONTA_CORRESPONDENTE = :conta_corr) "
-                                 "ORDER BY t.SEQUENCIAL_TITULO_RECEBER",
-                             {{"digitos", K::text},
-                              {"banco", K::number},
-                              {"banco_corr", K::number},
-                              {"sem_conta", K::number},
-                              {"conta", K::number},
-                              {"conta_corr", K::number}})
-                        .scalar({digits, bank, bank, acc == 0 ? 1 : 0, acc, acc});
-    return v.isNull() ? 0 : v.asDouble();
-  };
-  double found = byDigits(account);
+  const std::string digits = digitsKey(nossoNumero);
+  double found = hasDigits ? digitsMatch(digits, account, bank) : 0;
   if (found <= 0) found = printedFormMatch(nossoNumero, bank);
   // The same search without the account: the first one already was when the account was 0.
-  if (found <= 0 && account != 0) found = byDigits(0);
+  if (found <= 0 && hasDigits && account != 0) found = digitsMatch(digits, 0, bank);
   return found;
+}
+
+// Titles of the bank (its own or as correspondent) whose nosso número has
+// the same digits, of the account (its own or as correspondent) unless it
+// is 0; the first by key. The titles' digits are read once per import and
+// bank: comparing them in SQL meant reading and reducing every title of the
+// table again for each record.
+double ReturnServices::digitsMatch(const std::string& digits, double account, int bank) {
+  auto it = digits_.find(bank);
+  if (it == digits_.end()) {
+    Dataset ds = db_.query(
+        "SELECT t.SEQUENCIAL_TITULO_RECEBER, t.NUMERO_TITULO_BANCO, t.SEQUENCIAL_CONTA_CORRENTE, "
+        "t.SEQ_CONTA_CORRESPONDENTE FROM orvex_fin.titulo_receber t "
+        "WHERE (t.CODIGO_BANCO = :banco OR t.BANCO_CORRESPONDENTE = :banco_corr) AND t.NUMERO_TITULO_BANCO IS NOT NULL "
+        "ORDER BY t.SEQUENCIAL_TITULO_RECEBER",
+        {{"banco", bank}, {"banco_corr", bank}});
+    std::unordered_map<std::string, std::vector<DigitsTitle>> byDigits;
+    auto optional = [](const Value& v) { return v.isNull() ? std::nullopt : std::optional<double>(v.asDouble()); };
+    for (std::size_t i = 0; i < ds.size(); ++i) {
+      const auto& r = ds.row(i);
+      const std::string stored = r[1].asString();
+      if (SomenteNumeros(stored).empty()) continue;  // a number without digits is never matched
+      byDigits[digitsKey(stored)].push_back({r[0].asDouble(), optional(r[2]), optional(r[3])});
+    }
+    it = digits_.emplace(bank, std::move(byDigits)).first;
+  }
+  auto hit = it->second.find(digits);
+  if (hit == it->second.end()) return 0;
+  for (const DigitsTitle& t : hit->second)
+    if (account == 0 || t.account == account || t.correspondentAccount == account) return t.title;
+  return 0;
 }
 
 double ReturnServices::printedFormMatch(std::string_view nossoNumero, int bank) {

@@ -81,6 +81,21 @@ TEST_P(ReturnServicesTest, TitleSearchOrder) {
   EXPECT_EQ(s.buscaTitulo("000012345-6", 0, 0, 341), 0);       // another bank's
   EXPECT_EQ(s.buscaTitulo("000012345-6", 11, 0, 237), 500);    // not of that account: found without it
   EXPECT_EQ(s.buscaTitulo("ABC", 0, 0, 237), 0);               // no digits, no title
+  // A title of bank 341 and account 13 whose correspondent is bank 237, account 12,
+  // with the same digits as 500: the account decides, else the first by key.
+  db().exec("INSERT INTO orvex_fin.banco (CODIGO_BANCO, NOME) VALUES (341, 'ITAU')");
+  db().exec("INSERT INTO orvex_fin.titulo_receber (SEQUENCIAL_TITULO_RECEBER, NUMERO_TITULO, VALOR, CODIGO_EMPRESA, "
+            "NUMERO_TITULO_BANCO, CODIGO_BANCO, BANCO_CORRESPONDENTE, SEQUENCIAL_CONTA_CORRENTE, "
+            "SEQ_CONTA_CORRESPONDENTE) VALUES (502, 'NF125-1', 50.00, 1, '0012-3456', 341, 237, 13, 12)");
+  auto again = services();  // a new import: the titles' digits are read once per import
+  struct Case {
+    double account;
+    int bank;
+    double title;
+  };
+  for (const Case& c : {Case{0, 237, 500}, Case{12, 237, 502}, Case{13, 237, 502}, Case{10, 237, 500},
+                        Case{11, 237, 500}, Case{0, 341, 502}, Case{10, 341, 502}})
+    EXPECT_EQ(again.buscaTitulo("123456", c.account, 0, c.bank), c.title) << c.account << " " << c.bank;
   db().exec("UPDATE orvex_fin.titulo_receber SET IDENTIFICADOR_TITULO_BANCO = 777 WHERE SEQUENCIAL_TITULO_RECEBER = 501");
   EXPECT_EQ(s.buscaTituloIdentificador(777), 501);
   EXPECT_EQ(s.buscaTituloIdentificador(0), 0);
