@@ -6,7 +6,9 @@
 // check digit). Measured: the import with every lookup against the database
 // (file-name check, title and account searches, liquidation account,
 // occurrence mapping and row completion through the ERP routines), and the
-// same file parsed without lookups.
+// same file parsed without lookups. A third run imports the file with its
+// control fields blank, as banks that do not echo them send it: each title
+// is then found by the digits of its nosso número.
 //
 //   build/bench/bench_retorno
 #include <benchmark/benchmark.h>
@@ -50,7 +52,7 @@ std::string nossoNumero(int i) {
 struct Fixture {
   std::filesystem::path dir =
       std::filesystem::temp_directory_path() / ("cobranca_bench_retorno_" + std::to_string(::getpid()));
-  std::string file;
+  std::string file, fileWithoutKeys;
   GlobalLibrary session;
 
   Fixture() {
@@ -64,7 +66,10 @@ struct Fixture {
     session.afterConnect();
     loadDemo(session.db());
     cloneTitles();
-    writeFile();
+    file = (dir / "CB150525.RET").string();  // the account's prefix and extension
+    writeFile(file, true);
+    fileWithoutKeys = (dir / "CB150526.RET").string();
+    writeFile(fileWithoutKeys, false);
   }
   ~Fixture() {
     session.disconnect();
@@ -100,9 +105,8 @@ struct Fixture {
     tx.commit();
   }
 
-  void writeFile() {
-    file = (dir / "CB150525.RET").string();  // the account's prefix and extension
-    std::ofstream f(file, std::ios::binary);
+  void writeFile(const std::string& path, bool keys) {
+    std::ofstream f(path, std::ios::binary);
     std::string header(400, ' ');
     header.replace(0, 19, "02RETORNO01COBRANCA");
     header.replace(379, 6, "150525");
@@ -114,7 +118,7 @@ struct Fixture {
       line[0] = '1';
       line.replace(20, 17, "0009014670019669P");  // carteira 09, agency 01467, account 0019669-P
       std::snprintf(buf, sizeof buf, "%010d%015lld", kAccount, kFirstKey + i - 1);  // account and title keys
-      line.replace(37, 25, buf);
+      line.replace(37, 25, keys ? std::string(buf) : std::string(25, ' '));
       const std::string printed = pkg_remessa::numero_titulo_bradesco("09", nossoNumero(i));
       line.replace(70, 12, printed);  // nosso número and its check digit
       const bool paid = i % 3 != 0;
@@ -136,14 +140,14 @@ Fixture& fixture() {
   return f;
 }
 
-void run(benchmark::State& state, bool lookups) {
+void run(benchmark::State& state, bool lookups, bool keys = true) {
   Fixture& fx = fixture();
   QuietUi ui;
   const ReaderDef& def = *findReader("bradesco");
   long rows = 0;
   for (auto _ : state) {
     MemoryReturnScreen screen;
-    screen.file = fx.file;
+    screen.file = keys ? fx.file : fx.fileWithoutKeys;
     screen.currentBatch = {237, kAccount};
     ImportReport rep;
     if (lookups) {
@@ -163,8 +167,10 @@ void run(benchmark::State& state, bool lookups) {
 
 void BM_ImportBradesco100k_WithLookups(benchmark::State& state) { run(state, true); }
 void BM_ImportBradesco100k_ParseOnly(benchmark::State& state) { run(state, false); }
+void BM_ImportBradesco100k_WithLookupsByNossoNumero(benchmark::State& state) { run(state, true, false); }
 
 BENCHMARK(BM_ImportBradesco100k_WithLookups)->Unit(benchmark::kMillisecond)->Iterations(1)->UseRealTime();
 BENCHMARK(BM_ImportBradesco100k_ParseOnly)->Unit(benchmark::kMillisecond)->Iterations(3)->UseRealTime();
+BENCHMARK(BM_ImportBradesco100k_WithLookupsByNossoNumero)->Unit(benchmark::kMillisecond)->Iterations(1)->UseRealTime();
 
 }  // namespace
