@@ -8,6 +8,9 @@ namespace cobranca::cli {
 
 void addDbCommands(CLI::App& app, Context& ctx);
 void addContaCommands(CLI::App& app, Context& ctx);
+void addRemessaCommands(CLI::App& app, Context& ctx);
+// remessa gerar, remessa escritores (after the remessa group exists).
+void addGeracaoCommands(CLI::App& app, Context& ctx);
 void addRetornoCommands(CLI::App& app, Context& ctx);
 
 }  // namespace cobranca::cli

@@ -18,6 +18,8 @@ int main(int argc, char** argv) {
 
   addDbCommands(app, ctx);
   addContaCommands(app, ctx);
+  addRemessaCommands(app, ctx);
+  addGeracaoCommands(app, ctx);
   addRetornoCommands(app, ctx);
 
   try {

@@ -67,7 +67,7 @@ INSERT INTO orvex_nfe.parametros (CODIGO_EMPRESA, EDOC_HOST, EDOC_PORTA, EDOC_GR
 -- Banks, agencies, accounts
 
 INSERT INTO orvex_fin.banco (CODIGO_BANCO, NOME, LAYOUT_ARQUIVO_REMESSA, REMESSA_COBRANCA_ELETRONICA, PREFIXO_REMESSA, EXTENSAO_REMESSA, RETORNO_COBRANCA_ELETRONICA, PREFIXO_RETORNO, EXTENSAO_RETORNO, SEQ_CONTA_CREDITO, COBRANCA_CAUCIONADA, RETORNO_DATA_BAIXA_TITULO, DIAS_CREDITO_CAUCIONADA, VALIDA_PREFIXO_EXT_RETORNO, UTILIZA_COBREBEMX, OBSERVACAO_BOLETO, SEQ_CONTA_PADRAO, DENSIDADE_GRAVACAO, VERSAO_LEIAUTE_ARQUIVO, VERSAO_LEIAUTE_LOTE) VALUES
-  (1, 'Banco do Brasil S.A.', 'CNAB400', 'ex_gera_remessa_cobranca_brasil', 'CBR<DIA><MES>', 'REM', 'ex_importa_retorno_cobranca_brasil', 'CBR', 'RET', NULL, 0, 'C', 0, 0, 0, NULL, NULL, '01600', '083', '042'),
+  (1, 'Banco do Brasil S.A.', 'CNAB400', 'ex_gera_remessa_cobranca_brasil', 'CBR', 'REM', 'ex_importa_retorno_cobranca_brasil', 'CBR', 'RET', NULL, 0, 'C', 0, 0, 0, NULL, NULL, '01600', '083', '042'),
   (4, 'Banco do Nordeste do Brasil S.A.', 'CNAB400', 'ex_gera_remessa_cobranca_banconordeste', 'BNB', 'REM', 'ex_importa_retorno_cobranca_banconordeste', 'BNB', 'RET', NULL, 0, 'C', 0, 0, 0, NULL, NULL, '01600', '087', '045'),
   (33, 'Banco Santander (Brasil) S.A.', 'CNAB400', 'ex_gera_remessa_cobranca_santander', 'SANT', 'REM', 'ex_importa_retorno_cobranca_santander', 'SANT', 'RET', NULL, 0, 'C', 0, 0, 0, NULL, NULL, '01600', '040', '030'),
   (104, 'Caixa Econômica Federal', 'CNAB400', 'ex_gera_remessa_cobranca_caixav2', 'E<DIA><MES><NUMERADOR>', 'REM', 'ex_importa_retorno_cobranca_caixav2', 'R', 'RET', NULL, 0, 'C', 0, 0, 0, 'Referente à NF <numero nota>. Não receber após 30 dias do vencimento.', NULL, '01600', '101', '060'),

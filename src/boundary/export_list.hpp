@@ -6,7 +6,10 @@
 //
 //   X(export name, routine)
 
-#define COBRANCA_WRITER_EXPORTS(X)
+#define COBRANCA_WRITER_EXPORTS(X)                                      \
+  X(ex_gera_remessa_cobranca_brasil, cobranca::writers::brasil)         \
+  X(ex_gera_remessa_cobranca_brasil_cbr641_7pos, cobranca::writers::brasil_cbr641_7pos) \
+  X(ex_gera_remessa_cobranca_fidcs_exodus, cobranca::writers::fidcs_exodus)
 
 #define COBRANCA_READER_EXPORTS(X) \
   X(ex_importa_retorno_cobranca_abc_brasil, cobranca::readers::abc_brasil) \

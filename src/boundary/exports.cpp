@@ -9,6 +9,7 @@
 #include "boundary/registry.hpp"
 #include "cobranca/cobranca.h"
 #include "forms/ui.hpp"
+#include "remessa/arquivo_remessa.hpp"
 
 namespace {
 
@@ -66,7 +67,10 @@ COBRANCA_API int DBSyncXE(const char* login) { return guarded([&] { cobranca::db
 COBRANCA_API int SetEmpresa(double empresa) { return guarded([&] { cobranca::setEmpresa(empresa); }); }
 
 COBRANCA_API int Ex_F_ArquivoRemessa(int modal) {
-  return guarded([&] { cobranca::openBatchList(modal != 0); });
+  return guarded([&] {
+    cobranca::remessa::installBatchListRunner();
+    cobranca::openBatchList(modal != 0);
+  });
 }
 
 COBRANCA_API void LibExit(void) { guarded([] { cobranca::libExit(); }); }

@@ -23,6 +23,8 @@ Answer StderrUi::message(MessageKind, std::string_view caption, std::string_view
   }
 }
 
+bool Ui::runModal(Screen&) { return false; }
+
 namespace {
 std::shared_ptr<Ui>& current() {
   static std::shared_ptr<Ui> u = std::make_shared<StderrUi>();

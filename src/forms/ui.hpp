@@ -16,6 +16,8 @@ enum class Answer { ok, yes, no, cancel };
 // The captions of the four kinds.
 std::string_view captionOf(MessageKind kind);
 
+class Screen;  // forms/screen.hpp: a screen model shown modally
+
 struct SaveRequest {
   std::string title;
   std::string defaultName;  // file name offered
@@ -29,6 +31,15 @@ class Ui {
   virtual Answer message(MessageKind kind, std::string_view caption, std::string_view text, Buttons buttons) = 0;
   // The chosen path, or nothing when the person cancels.
   virtual std::optional<std::string> chooseSaveFile(const SaveRequest& request) = 0;
+  // A modal screen's own loop: the host lets the person work on the screen
+  // model and returns true when it closed with OK. A host without screens
+  // cancels.
+  virtual bool runModal(Screen& screen);
+  // A screen shown without waiting; it stays open after the call.
+  virtual void showScreen(Screen&) {}
+  // Opens a file with the system's program for it (text editor, default
+  // program), maximised.
+  virtual void openFile(const std::string&) {}
 
   Answer message(MessageKind kind, std::string_view text, Buttons buttons = Buttons::ok) {
     return message(kind, captionOf(kind), text, buttons);

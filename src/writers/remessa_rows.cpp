@@ -1,0 +1,660 @@
+#include "writers/remessa_rows.hpp"
+
+#include <cmath>
+#include <cstdio>
+#include <map>
+#include <set>
+#include <unordered_map>
+#include <string_view>
+
+namespace cobranca::writers {
+
+namespace forms {
+
+long long cents(double amount) {
+  // Amounts come from decimal columns; undo the binary representation error
+  // (1.005 × 100 = 100.49999...) before rounding half away from zero.
+  const double scaled = std::round(amount * 100.0 * 1e6) / 1e6;
+  return std::llround(scaled);
+}
+
+std::string zeroPad(std::string text, std::size_t n) {
+  if (text.size() < n) text.insert(0, n - text.size(), '0');
+  return text;
+}
+
+std::string amount(double value, std::size_t n) { return zeroPad(std::to_string(std::llabs(cents(value))), n); }
+
+std::string notaFiscalDoTitulo(const std::string& numero) {
+  const auto cut = numero.find_last_of("-./\\ ");
+  return cut == std::string::npos ? numero : numero.substr(0, cut);
+}
+
+}  // namespace forms
+
+namespace {
+
+using namespace forms;
+
+// ---- The query ---------------------------------------------------------
+
+// Arguments of the ERP routines travel as text.
+std::string txt(std::string_view expr) { return "CAST(" + std::string(expr) + " AS VARCHAR(60))"; }
+std::string call(std::string_view routine, std::initializer_list<std::string> args) {
+  std::string s = "\"orvex_fin.pkg_remessa.numero_titulo_" + std::string(routine) + "\"(";
+  bool first = true;
+  for (const auto& a : args) {
+    if (!first) s += ", ";
+    s += txt(a);
+    first = false;
+  }
+  return s + ")";
+}
+
+constexpr std::string_view kBankNumber = "t.NUMERO_TITULO_BANCO";
+constexpr std::string_view kBankNumberOr0 = "COALESCE(t.NUMERO_TITULO_BANCO, '0')";
+constexpr std::string_view kPlainNumber =
+    "CASE WHEN t.NUMERO_TITULO_BANCO IS NULL OR t.NUMERO_TITULO_BANCO = '.' THEN '0' ELSE t.NUMERO_TITULO_BANCO END";
+constexpr std::string_view kCarteira =
+    "CASE WHEN TRIM(COALESCE(ca.CARTEIRA_REMESSA, '')) <> '' THEN ca.CARTEIRA_REMESSA ELSE ca.CARTEIRA_IMPRESSAO END";
+constexpr std::string_view kPrinting = "ca.CARTEIRA_IMPRESSAO";
+constexpr std::string_view kAgency = "ag.CODIGO_AGENCIA";
+
+std::string byTitleBank(std::initializer_list<std::pair<int, std::string>> cases, const std::string& otherwise) {
+  std::string s = "CASE";
+  for (const auto& [bank, expr] : cases) s += " WHEN t.CODIGO_BANCO = " + std::to_string(bank) + " THEN " + expr;
+  return s + " ELSE " + otherwise + " END";
+}
+
+// The nosso número of a title that the company prints, in the form the
+// remittance bank expects. The bank is a program constant here, so only the
+// routines of that bank are named in the query.
+std::string nossoNumeroRoutine(long long bank) {
+  const std::string bn(kBankNumber), bn0(kBankNumberOr0), cart(kCarteira), pcart(kPrinting), ag(kAgency);
+  const std::string plain(kPlainNumber);
+  switch (bank) {
+    case 1:
+      return call("brasil", {bn0, "COALESCE(LENGTH(CASE WHEN cc.LAYOUT_REMESSA = 1 THEN cc.CODIGO_EMPRESA_BANCO "
+                                  "ELSE cc.PREFIXO_BOLETO END), 0)"});
+    case 104:
+      return "SUBSTR(TRIM(" + call("banco_cef", {cart, bn0, "COALESCE(cc.UTILIZA_COBREBEMX, 0)"}) + "), 3, 15)";
+    case 237:
+    case 633:
+    case 229: return call("bradesco", {cart, bn});
+    case 348: return call("bradesco", {pcart, bn});
+    case 329: return call("qi_quata", {cart, bn});
+    case 457: return call("uy3", {cart, bn});
+    case 604:
+      return byTitleBank({{604, call("industrial", {ag, pcart, bn})}},
+                         call("bradesco", {"COALESCE(ca.CARTEIRA_IMPRESSAO, TRIM(ca.CARTEIRA_REMESSA))", bn}));
+    case 653: return call("voiter", {bn0});
+    case 246: return byTitleBank({{237, call("bradesco", {pcart, bn})}}, call("abc_brasil", {ag, pcart, bn}));
+    case 212: return call("original", {ag, pcart, bn});
+    case 623: return byTitleBank({{237, call("bradesco", {pcart, bn})}}, "''");
+    case 224:
+      return byTitleBank({{224, call("fibra", {ag, pcart, bn})}, {237, call("bradesco", {cart, bn})}}, plain);
+    case 320: return "'0' || " + call("bicbanco", {ag, bn});
+    case 707: return byTitleBank({{707, bn}}, call("bradesco", {"ca.VARIACAO", bn}));
+    case 409: return call("unibanco", {bn0});
+    case 422: return call("safra", {bn0});
+    case 453:
+      return call("rural", {"cc.IDENTIFICACAO_EMPRESA_COBRANCA",
+                            "COALESCE(SUBSTR(t.NUMERO_TITULO_BANCO, CASE WHEN LENGTH(t.NUMERO_TITULO_BANCO) > 7 "
+                            "THEN LENGTH(t.NUMERO_TITULO_BANCO) - 6 ELSE 1 END), '0')"});
+    case 745: return call("citibank", {bn0});
+    case 353:
+    case 33:
+    case 4: return call("santander", {bn0});
+    case 637:
+      return byTitleBank({{237, call("bradesco", {"TRIM(ca.CARTEIRA_IMPRESSAO)", bn})},
+                          {33, call("santander", {bn0})},
+                          {341, bn}},
+                         call("hsbc", {bn0}));
+    case 748:
+      return call("sicredi", {ag, "cc.POSTO_AGENCIA", "COALESCE(cc.CODIGO_CEDENTE, cc.NUMERO_CONTA)", bn});
+    case 756: return call("sicoob", {ag, "cc.CODIGO_CEDENTE || cc.DIGITO_CEDENTE", bn});
+    case 643: return call("pine", {ag, pcart, bn});
+    case 21: return call("banestes", {bn0});
+    default: return plain;
+  }
+}
+
+std::string rowQuery(long long bank) {
+  return R"(SELECT /*PRG# 7571*/
+  it.SEQUENCIAL_INSTRUCAO_RECEBER, it.CODIGO_INSTRUCAO_COBRANCA AS CODIGO_INTERNO, it.COMPLEMENTO,
+  it.DATA AS DATA_INSTRUCAO_RAW,
+  r.SEQUENCIAL_REMESSA, r.NUMERO_REMESSA, r.DATA AS DATA_REMESSA_RAW,
+  t.SEQUENCIAL_TITULO_RECEBER, t.NUMERO_TITULO, t.NUMERO_TITULO_BANCO, t.NOSSO_NUMERO_BCOCORRESPONDENTE,
+  t.IDENTIFICADOR_TITULO_BANCO, t.CODIGO_BANCO, t.BANCO_CORRESPONDENTE, t.ID_ESPECIE_COBRANCA, t.OBSERVACAO,
+  t.VALOR AS VALOR_RAW, t.MORA_DIARIA, t.MULTA, t.DESCONTO, t.DATA_DESCONTO AS DATA_DESCONTO_RAW, t.ABATIMENTO,
+  t.DATA_EMISSAO AS DATA_EMISSAO_RAW, t.DATA_VENCIMENTO AS DATA_VENCIMENTO_RAW, t.DATA_VENCIMENTO_ORIGINAL,
+  ec.IMPRESSAO_VENCIMENTO_FAT, ec.COBRANCA_REGISTRADA, ec.CODIGO_CARTEIRA,
+  ca.CARTEIRA_REMESSA AS CA_REMESSA, ca.CARTEIRA_IMPRESSAO AS CA_IMPRESSAO, ca.VARIACAO, ca.INSTRUCAO_1,
+  ca.INSTRUCAO_2, ca.ESPECIE_BOLETO, ca.TIPO_COBRANCA AS CA_TIPO_COBRANCA, ca.IMPRIME_BOLETO, ca.DIAS_PROTESTO,
+  ca.DIAS_DEVOLUCAO,
+  cc.SEQUENCIAL_CONTA_CORRENTE, cc.CODIGO_CEDENTE, cc.DIGITO_CEDENTE, cc.NUMERO_CONTA, cc.DIGITO AS DIGITO_CONTA,
+  cc.CODIGO_EMPRESA_BANCO, cc.IDENTIFICACAO_EMPRESA_COBRANCA, cc.ACEITE_COBRANCA, cc.USO_BANCO_COBRANCA,
+  cc.TIPO_CNPJ_REMESSA, cc.LAYOUT_REMESSA, cc.DIAS_RECEB_APOS_VENCIMENTO, cc.NUMERACAO_REMESSA_ANUAL,
+  cc.NOME_EMPRESA_MAE, cc.NOME_BENEFICIARIO, cc.IMPRIME_SACADOR_AVALISTA, cc.SACADOR_AVALISTA,
+  cc.TIPO_PESSOA_AVALISTA, cc.CPF_CNPJ_AVALISTA AS CNPJ_AVALISTA_RAW, cc.PREFIXO_BOLETO,
+  COALESCE(cc.UTILIZA_COBREBEMX, br.UTILIZA_COBREBEMX, 0) AS UTILIZA_COBREBEMX,
+  ag.CODIGO_AGENCIA, ag.DIGITO_AGENCIA, ag.CNPJ_AGENCIA,
+  e.RAZAO_SOCIAL AS NOME_EMPRESA, e.CNPJ AS CNPJ_EMPRESA, e.TIPO_PESSOA AS TIPO_PESSOA_EMPRESA,
+  e.ENDERECO AS ENDERECO_EMPRESA, e.BAIRRO AS BAIRRO_EMPRESA, e.CIDADE AS CIDADE_EMPRESA, e.UF AS UF_EMPRESA,
+  e.CEP AS CEP_EMPRESA,
+  br.NOME AS NOME_BANCO_REMESSA, br.DENSIDADE_GRAVACAO, br.VERSAO_LEIAUTE_ARQUIVO, br.VERSAO_LEIAUTE_LOTE,
+  bt.NOME AS NOME_BANCO_TITULO, bc.NOME AS NOME_BANCO_CORRESPONDENTE,
+  cl.CODIGO_CLIENTE, cl.RAZAO_SOCIAL AS RAZAO_SOCIAL_CLIENTE, cl.TIPO_PESSOA AS TIPO_PESSOA_CLIENTE,
+  cl.CNPJ_CPF, cl.ENDERECO, cl.NUMERO, cl.BAIRRO, cl.CEP, cl.UF, cl.FONE, cl.ENDERECO_COBRANCA,
+  cl.NUMERO_COBRANCA, cl.BAIRRO_COBRANCA, cl.CIDADE_COBRANCA, cl.UF_COBRANCA, cl.CEP_COBRANCA, cl.FONE_COBRANCA,
+  cid.NOME_CIDADE AS CIDADE_CEP, cid.UF AS UF_CEP,
+  ns.NOTA_SAIDA, ns.SERIE, ns.DATA_EMISSAO AS DATA_EMISSAO_NOTA_RAW, ns.VALOR_TOTAL AS VALOR_TOTAL_NOTA,
+  (SELECT MAX(nf.CHAVE_ACESSO) FROM orvex_nfe.nota_fiscal nf
+    WHERE nf.SEQUENCIAL_NOTA_SAIDA = ns.SEQUENCIAL_NOTA_SAIDA) AS CHAVE_ACESSO_NFE,
+  (SELECT MAX(co.CALCULO_MORA) FROM orvex.config_orvex co) AS CALCULO_MORA,
+  (SELECT MAX(co.CALCULO_MULTA) FROM orvex.config_orvex co) AS CALCULO_MULTA,
+  ib.RETORNA_TIT_CARTEIRA_COBRANCA, ib.TIPO_COBRANCA1, ib.TIPO_COBRANCA2,
+  "orvex_fin.valor_abatimento_remessa"(r.SEQUENCIAL_REMESSA, t.SEQUENCIAL_TITULO_RECEBER,
+    it.SEQUENCIAL_INSTRUCAO_RECEBER, it.CODIGO_INSTRUCAO_COBRANCA) AS ABATIMENTO_REMESSA,
+  "orvex_fin.apenas_instrucao_abatimento"(r.SEQUENCIAL_REMESSA, t.SEQUENCIAL_TITULO_RECEBER,
+    it.CODIGO_INSTRUCAO_COBRANCA) AS POSSUE_APENAS_INST_ABATIMENTO,
+  "orvex_fin.parcela"(t.SEQUENCIAL_TITULO_RECEBER) AS PARCELA_RAW,
+  "orvex_fin.pkg_titulo_receber.valor_aberto"(t.SEQUENCIAL_TITULO_RECEBER) AS VALOR_ABERTO_RAW,
+  CASE WHEN t.CODIGO_BANCO IN (237, 457) OR t.BANCO_CORRESPONDENTE = 238
+       THEN )" + call("bradesco", {std::string(kPrinting), std::string(kBankNumber)}) + R"( END
+    AS NOSSO_NUMERO_BRADESCO,
+  CASE WHEN t.CODIGO_BANCO = 341
+       THEN )" + call("itau", {std::string(kAgency), "cc.NUMERO_CONTA", std::string(kPrinting),
+                                std::string(kBankNumber)}) + R"( END
+    AS NOSSO_NUMERO_CREDIT_PARTNERS,
+  CASE WHEN ca.IMPRIME_BOLETO = 0 THEN )" + std::string(kPlainNumber) + R"(
+       WHEN ca.IMPRIME_BOLETO = 1 THEN TRIM()" + nossoNumeroRoutine(bank) + R"()
+       ELSE '' END AS NOSSO_NUMERO_RAW
+FROM orvex_fin.instrucao_titulo it
+JOIN orvex_fin.remessa r ON r.SEQUENCIAL_REMESSA = it.SEQUENCIAL_REMESSA
+JOIN orvex_fin.instrucao_cobranca ic ON ic.CODIGO_INSTRUCAO_COBRANCA = it.CODIGO_INSTRUCAO_COBRANCA
+JOIN orvex_fin.instrucao_banco ib ON ib.ID_INSTRUCAO_BANCO =
+  (SELECT MIN(ib2.ID_INSTRUCAO_BANCO) FROM orvex_fin.instrucao_banco ib2
+    WHERE ib2.CODIGO_BANCO = :CODIGO_BANCO AND ib2.CODIGO_INSTRUCAO_COBRANCA = it.CODIGO_INSTRUCAO_COBRANCA)
+JOIN orvex_fin.titulo_receber t ON t.SEQUENCIAL_TITULO_RECEBER = it.SEQUENCIAL_TITULO_RECEBER
+JOIN orvex_fin.especie_cobranca ec ON ec.ID_ESPECIE_COBRANCA = t.ID_ESPECIE_COBRANCA
+JOIN orvex_fin.carteira ca ON ca.CODIGO_CARTEIRA = ec.CODIGO_CARTEIRA
+JOIN orvex_fin.conta_corrente cc ON cc.SEQUENCIAL_CONTA_CORRENTE = r.SEQUENCIAL_CONTA_CORRENTE
+JOIN orvex_fin.agencia ag ON ag.SEQUENCIAL_AGENCIA = cc.SEQUENCIAL_AGENCIA
+JOIN orvex_fis.empresa e ON e.CODIGO_EMPRESA = cc.CODIGO_EMPRESA
+JOIN orvex_fin.parametros p ON p.CODIGO_EMPRESA = t.CODIGO_EMPRESA
+LEFT JOIN orvex_fin.banco br ON br.CODIGO_BANCO = :CODIGO_BANCO
+LEFT JOIN orvex_fin.banco bt ON bt.CODIGO_BANCO = t.CODIGO_BANCO
+LEFT JOIN orvex_fin.banco bc ON bc.CODIGO_BANCO = t.BANCO_CORRESPONDENTE
+LEFT JOIN orvex_fin.cliente cl ON cl.CODIGO_CLIENTE = t.CODIGO_CLIENTE
+LEFT JOIN orvex_fin.cep cep ON cep.CEP = REPLACE(REPLACE(cl.CEP, '-', ''), '.', '')
+LEFT JOIN orvex_fin.cidade cid ON cid.CODIGO_CIDADE = cep.CODIGO_CIDADE
+LEFT JOIN orvex_fin.relacionamento_titulo_receber rel
+  ON rel.SEQUENCIAL_TITULO_RECEBER = t.SEQUENCIAL_TITULO_RECEBER AND rel.SEQUENCIAL_NOTA_SAIDA IS NOT NULL
+LEFT JOIN orvex_mat.nota_saida ns ON ns.SEQUENCIAL_NOTA_SAIDA = rel.SEQUENCIAL_NOTA_SAIDA
+WHERE it.SEQUENCIAL_REMESSA = :SEQUENCIAL_REMESSA
+  AND it.SITUACAO_APROVACAO = 'A'
+  AND ic.GERA_REMESSA = 1
+  AND NOT EXISTS (SELECT 1 FROM orvex_fin.instrucao_banco nb
+                   WHERE nb.CODIGO_BANCO = :CODIGO_BANCO
+                     AND nb.CODIGO_INSTRUCAO_COBRANCA = it.CODIGO_INSTRUCAO_COBRANCA AND nb.NAO_ENVIAR = 1)
+  AND "orvex_fin.possue_instrucao_remessa"(r.SEQUENCIAL_REMESSA, t.SEQUENCIAL_TITULO_RECEBER,
+        it.CODIGO_INSTRUCAO_COBRANCA) = 0
+ORDER BY it.SEQUENCIAL_INSTRUCAO_RECEBER, rel.ID_RELACIONAMENTO_TITULO)";
+}
+
+// ---- The derived forms --------------------------------------------------
+
+// Every column of the row set, in order.
+const std::vector<std::string>& columnNames() {
+  static const std::vector<std::string> names = {
+      // company and account
+      "CODIGO_CEDENTE", "DIGITO_CEDENTE", "CODIGO_CEDENTE_FORMATADO", "TIPO_INSCRICAO_EMPRESA",
+      "TIPO_INSCRICAO_AGENCIA", "INSCRICAO_EMPRESA", "INSCRICAO_EMPRESA_SACADOR", "INSCRICAO_AGENCIA",
+      "NOME_EMPRESA", "NOME_EMPRESA_MAE", "NOME_BENEFICIARIO", "PREFIXO_AGENCIA", "DIGITO_AGENCIA",
+      "CONTA_CORRENTE", "DIGITO_CONTA_CORRENTE", "CODIGO_EMPRESA_BANCO", "IDENTIFICACAO_EMPRESA_COBRANCA",
+      "ACEITE_COBRANCA", "USO_BANCO_COBRANCA", "TIPO_CNPJ_REMESSA", "LAYOUT_REMESSA", "DIAS_RECEB_APOS_VENCIMENTO",
+      "NUMERACAO_REMESSA_ANUAL", "SEQUENCIAL_CONTA_CORRENTE", "CODIGO_BANCO_REMESSA", "NOME_BANCO_REMESSA",
+      "DENSIDADE_GRAVACAO", "VERSAO_LEIAUTE_ARQUIVO", "VERSAO_LEIAUTE_LOTE", "MOEDA",
+      // drawer and guarantor
+      "TIPO_INSCRICAO_SACADOR", "TIPO_INSCRICAO_SACADOR2", "TIPO_INSCRICAO_SACADOR3", "TIPO_INSCRICAO_SAC_AVAL_240",
+      "TIPO_INSCRICAO_SAC_AVALISTA", "TIPO_INSCRICAO_SAC_AVALISTA637", "LOGRADOURO_SACADOR", "BAIRRO_SACADOR",
+      "CIDADE_SACADOR", "ESTADO_SACADOR", "CEP_SACADOR", "IMPRIME_SACADOR_AVALISTA", "SACADOR_AVALISTA",
+      "TIPO_PESSOA_AVALISTA", "SACADOR_AVALISTA_PREENCHIDO", "CPF_CNPJ_AVALISTA",
+      // carteira and instruction
+      "CODIGO_CARTEIRA", "CARTEIRA_IMPRESSAO", "CARTEIRA_REMESSA", "TIPO_CARTEIRA", "VARIACAO_CARTEIRA",
+      "INSTRUCAO_1", "INSTRUCAO_2", "ESPECIE_BOLETO", "TIPO_COBRANCA", "IMPRIME_BOLETO", "DIAS_PROTESTO",
+      "DIAS_PROTESTO_FORMATADO", "PROTESTAR", "DIAS_DEVOLUCAO", "COBRANCA_REGISTRADA", "CODIGO_INSTRUCAO_COBRANCA",
+      "COMPLEMENTO", "DATA_INSTRUCAO", "POSSUE_APENAS_INST_ABATIMENTO", "RETORNA_TIT_CARTEIRA_COBRANCA",
+      "TIPO_COBRANCA1", "TIPO_COBRANCA2",
+      // title and customer
+      "SEQUENCIAL_TITULO_RECEBER", "NUMERO_TITULO", "NOTA_FISCAL", "SEU_NUMERO", "CHAVE", "PARCELA",
+      "NUMERO_TITULO_BANCO", "NOSSO_NUMERO", "NOSSO_NUMERO_BRADESCO", "NOSSO_NUMERO_CREDIT_PARTNERS",
+      "NOSSO_NUMERO_BCOCORRESPONDENTE", "IDENTIFICADOR_TITULO_BANCO", "CODIGO_BANCO", "DESC_BANCO",
+      "BANCO_CORRESPONDENTE", "DESC_BANCO_CORRESPONDENTE", "NOME_BANCO", "ID_ESPECIE_COBRANCA",
+      "IMPRESSAO_VENCIMENTO_FAT", "OBSERVACAO", "CODIGO_CLIENTE", "RAZAO_SOCIAL_CLIENTE", "TIPO_INSCRICAO_CLIENTE",
+      "TIPO_INSCRICAO_CLIENTE_NA", "CPF_CNPJ_CLIENTE", "ENDERECO_CLIENTE", "BAIRRO_CLIENTE", "CIDADE_CLIENTE",
+      "UF_CLIENTE", "CEP_CLIENTE", "FONE_CLIENTE",
+      // amounts
+      "VALOR", "VALOR_ABERTO", "VALOR_MORA_DIARIA", "VALOR_MORA_DIARIA_S_FORMATO", "PORCENTAGEM_MORA_DIARIA",
+      "PORCENTAGEM_MORA_MES", "VALOR_MULTA", "VALOR_MULTA_FORMATADO", "VALOR_MULTA_DIARIA", "PORCENTAGEM_MULTA",
+      "PORCENTAGEM_MULTA_CHAR", "PORCENTAGEM_MULTA_2C", "PORCENTAGEM_MULTA_4C", "VALOR_DESCONTO",
+      "PORCENTAGEM_DESCONTO", "VALOR_ABATIMENTO", "QTD_TITULOS", "VALOR_TOTAL_TITULOS", "QTDE_COBRANCA_SIMPLES",
+      "QTDE_COBRANCA_CAUCIONADA", "QTDE_COBRANCA_DESCONTADA", "QTDE_COBRANCA_VINCULADA", "VALOR_COBRANCA_SIMPLES",
+      "VALOR_COBRANCA_CAUCIONADA", "VALOR_COBRANCA_DESCONTADA", "VALOR_COBRANCA_VINCULADA", "VALOR_TOTAL_NOTA",
+      "VALOR_TOTAL_NOTA_FORMATADO",
+      // dates
+      "DATA_REMESSA", "DATA_REMESSA_240", "DATA_HORA_REMESSA_240", "DATA_EMISSAO", "DATA_EMISSAO_240",
+      "DATA_VENCIMENTO", "DATA_VENCIMENTO_240", "DATA_MULTA", "DATA_MULTA_240", "DATA_MORA", "DATA_DESCONTO",
+      "DATA_DESCONTO_240", "DATA_EMISSAO_NOTA", "DATA_EMISSAO_NS", "DATA_PROCESSAMENTO", "NUMERO_REMESSA",
+      "SEQUENCIAL_REMESSA",
+      // linked invoice
+      "NOTA_SAIDA", "SERIE", "CHAVE_ACESSO_NFE",
+      // the ERP settings the homologation key reads
+      "CALCULO_MORA", "CALCULO_MULTA",
+      // counters
+      "SEQUENCIAL_LINHA", "TOTAL_LINHAS",
+      // what only the CobreBemX route reads
+      "UTILIZA_COBREBEMX", "PREFIXO_BOLETO", "CODIGO_AGENCIA_PBX", "DIGITO_AGENCIAA_PBX", "CONTA_CORRENTEA_PBX",
+      "DIGITO_CONTA_CORRENTEA_PBX", "DATA_REMESSA_CBX", "DATA_EMISSAO_CBX", "DATA_VENCIMENTO_CBX"};
+  return names;
+}
+
+std::string trim(std::string s) {
+  const auto b = s.find_first_not_of(' ');
+  if (b == std::string::npos) return {};
+  s.erase(s.find_last_not_of(' ') + 1);
+  return s.substr(b);
+}
+
+std::string digits(const std::string& s) {
+  std::string out;
+  for (char c : s)
+    if (c >= '0' && c <= '9') out += c;
+  return out;
+}
+
+std::string without(std::string s, std::string_view chars) {
+  std::string out;
+  for (char c : s)
+    if (chars.find(c) == std::string_view::npos) out += c;
+  return out;
+}
+
+std::string replaceAll(std::string s, std::string_view piece, std::string_view by) {
+  for (std::size_t p = s.find(piece); p != std::string::npos; p = s.find(piece, p + by.size()))
+    s.replace(p, piece.size(), by);
+  return s;
+}
+
+std::string two(int v) {
+  char b[8];
+  std::snprintf(b, sizeof b, "%02d", v % 100);
+  return b;
+}
+
+std::string ddmmyy(const std::optional<DateTime>& d) {
+  return d ? two(d->day) + two(d->month) + two(d->year % 100) : std::string();
+}
+std::string ddmmyyyy(const std::optional<DateTime>& d) {
+  return d ? two(d->day) + two(d->month) + zeroPad(std::to_string(d->year), 4) : std::string();
+}
+
+double round2(double v) { return static_cast<double>(cents(v)) / 100.0; }
+
+// "01" person, "02" legal entity, other otherwise.
+std::string personCode(const std::string& type, std::string_view f, std::string_view j, std::string_view other) {
+  return std::string(type == "F" ? f : type == "J" ? j : other);
+}
+
+Value textOrNull(const Value& v) { return v.isNull() ? Value() : Value(v.asString()); }
+
+// Column indexes by name, looked up once per name: a row set of 100 000
+// rows reads some 250 columns per row.
+class ColumnIndex {
+ public:
+  explicit ColumnIndex(const Dataset& ds) : ds_(ds) {}
+  std::size_t operator()(std::string_view name) {
+    auto it = cache_.find(name);
+    if (it != cache_.end()) return it->second;
+    const int i = ds_.indexOf(name);
+    if (i < 0) throw std::out_of_range("Field '" + std::string(name) + "' not found");
+    return cache_.emplace(name, static_cast<std::size_t>(i)).first->second;
+  }
+
+ private:
+  const Dataset& ds_;
+  std::unordered_map<std::string_view, std::size_t> cache_;
+};
+
+// Routines whose result depends on a few distinct arguments (the bank's
+// instruction code, the cedente and date forms) are asked once per value.
+class RoutineCache {
+ public:
+  explicit RoutineCache(Db& db) : db_(db) {}
+  Value troca(long long banco, long long codigo) {
+    return memo(troca_, std::to_string(banco) + "|" + std::to_string(codigo), [&] {
+      return db_.scalar("SELECT \"orvex_fin.pkg_instrucao_cobranca.troca_instrucao_cobranca\"(:b, :c, 'REM')",
+                        {{"b", banco}, {"c", codigo}});
+    });
+  }
+  Value cedente(long long banco, const std::string& cedente) {
+    return memo(cedente_, std::to_string(banco) + "|" + cedente, [&] {
+      return db_.scalar("SELECT \"orvex_fin.pkg_remessa.formata_codigo_cedente\"(:b, CAST(:c AS VARCHAR(60)))",
+                        {{"b", banco}, {"c", cedente}});
+    });
+  }
+  Value data(long long banco, const Value& data) {
+    return memo(data_, std::to_string(banco) + "|" + data.asString(), [&] {
+      return db_.scalar("SELECT \"orvex_fin.pkg_remessa.formata_data_remessa\"(:b, :d)",
+                        {{"b", banco}, {"d", data}});
+    });
+  }
+
+ private:
+  template <class F>
+  Value memo(std::map<std::string, Value>& m, const std::string& key, F&& f) {
+    auto it = m.find(key);
+    if (it != m.end()) return it->second;
+    return m.emplace(key, f()).first->second;
+  }
+  Db& db_;
+  std::map<std::string, Value> troca_, cedente_, data_;
+};
+
+}  // namespace
+
+Dataset qryRemessaCNAB400(Db& db, long long codigoBanco, double sequencialRemessa) {
+  const Dataset raw = db.query(rowQuery(codigoBanco), {{"CODIGO_BANCO", codigoBanco},
+                                                        {"SEQUENCIAL_REMESSA", sequencialRemessa}});
+  const DateTime today = db.scalar("SELECT sysdate()").asDate().value_or(DateTime::now());
+
+  Dataset out(columnNames());
+  const long long bank = codigoBanco;
+  const std::size_t n = raw.size();
+  std::set<long long> titles;
+  double total = 0;
+  long long qtd[5] = {0, 0, 0, 0, 0};
+  double sum[5] = {0, 0, 0, 0, 0};
+  ColumnIndex in(raw), at(out);
+  RoutineCache routines(db);
+  std::vector<std::vector<Value>> built;
+  built.reserve(n);
+
+  for (std::size_t i = 0; i < n; ++i) {
+    const std::vector<Value>& rawRow = raw.row(i);
+    auto get = [&](std::string_view c) -> const Value& { return rawRow[in(c)]; };
+    auto str = [&](std::string_view c) { return get(c).asString(); };
+    auto num = [&](std::string_view c) { return get(c).asDouble(); };
+
+    std::vector<Value> vals(out.fieldNames().size());
+    auto set = [&](std::string_view c, Value v) { vals[at(c)] = std::move(v); };
+    const long long titleBankCode = get("CODIGO_BANCO").asInt();
+    set("CODIGO_INSTRUCAO_COBRANCA", routines.troca(bank, get("CODIGO_INTERNO").asInt()));
+    set("CODIGO_CEDENTE_FORMATADO",
+        routines.cedente(titleBankCode, str("CODIGO_CEDENTE") + str("DIGITO_CEDENTE")));
+    const Value dataRemessaBanco = routines.data(titleBankCode, get("DATA_REMESSA_RAW"));
+    const bool cobreBemX = num("UTILIZA_COBREBEMX") != 0;
+
+    // Company and account
+    const std::string empresaTipo = personCode(str("TIPO_PESSOA_EMPRESA"), "01", "02", "");
+    const bool sendsGuarantor = num("IMPRIME_SACADOR_AVALISTA") == 1;
+    const std::string avalistaCnpj = str("CNPJ_AVALISTA_RAW");
+    const std::string avalistaTipo = str("TIPO_PESSOA_AVALISTA");
+    set("CODIGO_CEDENTE", textOrNull(get("CODIGO_CEDENTE")));
+    set("DIGITO_CEDENTE", textOrNull(get("DIGITO_CEDENTE")));
+    set("TIPO_INSCRICAO_EMPRESA", empresaTipo);
+    set("TIPO_INSCRICAO_AGENCIA", "02");
+    set("INSCRICAO_EMPRESA", digits(str("CNPJ_EMPRESA")));
+    set("INSCRICAO_EMPRESA_SACADOR",
+        digits(sendsGuarantor && !trim(avalistaCnpj).empty() ? avalistaCnpj : str("CNPJ_EMPRESA")));
+    set("INSCRICAO_AGENCIA", digits(str("CNPJ_AGENCIA")));
+    for (const char* c : {"NOME_EMPRESA", "NOME_EMPRESA_MAE", "NOME_BENEFICIARIO", "DIGITO_AGENCIA",
+                          "CODIGO_EMPRESA_BANCO", "IDENTIFICACAO_EMPRESA_COBRANCA", "ACEITE_COBRANCA",
+                          "USO_BANCO_COBRANCA", "TIPO_CNPJ_REMESSA", "NOME_BANCO_REMESSA", "DENSIDADE_GRAVACAO",
+                          "VERSAO_LEIAUTE_ARQUIVO", "VERSAO_LEIAUTE_LOTE", "SACADOR_AVALISTA", "TIPO_PESSOA_AVALISTA",
+                          "VARIACAO_CARTEIRA", "INSTRUCAO_1", "INSTRUCAO_2", "COMPLEMENTO", "NUMERO_TITULO",
+                          "NUMERO_TITULO_BANCO", "NOSSO_NUMERO_BCOCORRESPONDENTE", "IMPRESSAO_VENCIMENTO_FAT",
+                          "RAZAO_SOCIAL_CLIENTE", "SERIE", "CHAVE_ACESSO_NFE", "CALCULO_MORA", "CALCULO_MULTA",
+                          "PREFIXO_BOLETO"}) {
+      const std::string_view from = std::string_view(c) == "VARIACAO_CARTEIRA" ? "VARIACAO" : c;
+      set(c, textOrNull(get(from)));
+    }
+    set("PREFIXO_AGENCIA", textOrNull(get("CODIGO_AGENCIA")));
+    set("CONTA_CORRENTE", trim(str("NUMERO_CONTA")));
+    set("DIGITO_CONTA_CORRENTE", textOrNull(get("DIGITO_CONTA")));
+    for (const char* c : {"LAYOUT_REMESSA", "DIAS_RECEB_APOS_VENCIMENTO", "NUMERACAO_REMESSA_ANUAL",
+                          "SEQUENCIAL_CONTA_CORRENTE", "IMPRIME_BOLETO", "DIAS_PROTESTO", "DIAS_DEVOLUCAO",
+                          "COBRANCA_REGISTRADA", "POSSUE_APENAS_INST_ABATIMENTO", "TIPO_COBRANCA1", "TIPO_COBRANCA2",
+                          "SEQUENCIAL_TITULO_RECEBER", "CODIGO_BANCO", "BANCO_CORRESPONDENTE", "ID_ESPECIE_COBRANCA",
+                          "CODIGO_CLIENTE", "NUMERO_REMESSA", "SEQUENCIAL_REMESSA", "NOTA_SAIDA", "CODIGO_CARTEIRA",
+                          "UTILIZA_COBREBEMX"})
+      set(c, get(c).isNull() ? Value() : Value(get(c).asDouble()));
+    set("CODIGO_BANCO_REMESSA", static_cast<double>(bank));
+    set("MOEDA", bank == 246 || bank == 104 ? 1.0
+                 : (bank == 422 || bank == 655 || bank == 453 || bank == 707 || bank == 749 || bank == 637 ||
+                    bank == 643 || bank == 4 || bank == 623)
+                     ? 0.0
+                     : 9.0);
+
+    // Drawer and guarantor
+    set("TIPO_INSCRICAO_SACADOR", sendsGuarantor ? std::string("04") : empresaTipo);
+    set("TIPO_INSCRICAO_SACADOR2", sendsGuarantor ? personCode(avalistaTipo, "03", "04", "") : empresaTipo);
+    set("TIPO_INSCRICAO_SACADOR3", personCode(avalistaTipo, "01", "02", ""));
+    set("TIPO_INSCRICAO_SAC_AVAL_240", personCode(avalistaTipo, "01", "02", ""));
+    set("TIPO_INSCRICAO_SAC_AVALISTA", personCode(avalistaTipo, "02", "01", ""));
+    set("TIPO_INSCRICAO_SAC_AVALISTA637", personCode(avalistaTipo, "01", "02", ""));
+    set("LOGRADOURO_SACADOR", textOrNull(get("ENDERECO_EMPRESA")));
+    set("BAIRRO_SACADOR", textOrNull(get("BAIRRO_EMPRESA")));
+    set("CIDADE_SACADOR", textOrNull(get("CIDADE_EMPRESA")));
+    set("ESTADO_SACADOR", textOrNull(get("UF_EMPRESA")));
+    set("CEP_SACADOR", without(str("CEP_EMPRESA"), ".-"));
+    set("IMPRIME_SACADOR_AVALISTA", sendsGuarantor ? 1.0 : 0.0);
+    set("SACADOR_AVALISTA_PREENCHIDO", sendsGuarantor ? str("SACADOR_AVALISTA") : str("NOME_EMPRESA"));
+    set("CPF_CNPJ_AVALISTA", digits(!trim(avalistaCnpj).empty() ? avalistaCnpj : str("CNPJ_EMPRESA")));
+
+    // Carteira and instruction
+    const std::string caRemessa = str("CA_REMESSA"), caImpressao = str("CA_IMPRESSAO");
+    const double titleBank = num("CODIGO_BANCO");
+    std::string carteiraImpressao = !trim(caRemessa).empty() ? caRemessa : caImpressao;
+    if (bank == 224 && titleBank == 237) carteiraImpressao = "6";
+    set("CARTEIRA_IMPRESSAO", carteiraImpressao);
+    set("CARTEIRA_REMESSA", get("CA_REMESSA").isNull() ? textOrNull(get("CA_IMPRESSAO")) : Value(caRemessa));
+    set("TIPO_CARTEIRA", caImpressao == "358" ? "D" : "I");
+    set("ESPECIE_BOLETO", cobreBemX ? Value("DM") : textOrNull(get("ESPECIE_BOLETO")));
+    const Value& tipoCarteira = get("CA_TIPO_COBRANCA");
+    Value tipoCobranca = tipoCarteira.isNull() ? Value() : Value(tipoCarteira.asDouble());
+    if (bank == 745 || bank == 320) {
+      const double t = tipoCarteira.asDouble(-1);
+      tipoCobranca = t == 0 ? Value(1.0) : t == 1 ? Value(bank == 745 ? 2.0 : 4.0) : Value();
+    }
+    set("TIPO_COBRANCA", tipoCobranca);
+    const double diasProtesto = num("DIAS_PROTESTO");
+    set("DIAS_PROTESTO_FORMATADO", zeroPad(std::to_string(static_cast<long long>(diasProtesto)), 3));
+    set("PROTESTAR", diasProtesto > 0 ? 1.0 : 2.0);
+    set("CODIGO_INSTRUCAO_COBRANCA", textOrNull(vals[at("CODIGO_INSTRUCAO_COBRANCA")]));
+    const auto dataInstrucao = get("DATA_INSTRUCAO_RAW").asDate();
+    set("DATA_INSTRUCAO", dataInstrucao ? zeroPad(std::to_string(dataInstrucao->year), 4) +
+                                              two(dataInstrucao->month) + two(dataInstrucao->day)
+                                        : std::string());
+    set("RETORNA_TIT_CARTEIRA_COBRANCA", get("RETORNA_TIT_CARTEIRA_COBRANCA").asDouble());
+
+    // Title, nosso número and customer
+    const long long titleKey = get("SEQUENCIAL_TITULO_RECEBER").asInt();
+    const long long accountKey = get("SEQUENCIAL_CONTA_CORRENTE").asInt();
+    titles.insert(titleKey);
+    set("NOTA_FISCAL", get("NOTA_SAIDA").isNull() ? notaFiscalDoTitulo(str("NUMERO_TITULO"))
+                                                  : get("NOTA_SAIDA").display());
+    set("SEU_NUMERO", zeroPad(std::to_string(accountKey), 10) + zeroPad(std::to_string(titleKey), 15));
+    set("CHAVE", zeroPad(std::to_string(titleKey), 11));
+    const std::string parcela = str("PARCELA_RAW");
+    set("PARCELA", parcela.size() > 1 ? parcela.substr(1, 2) : std::string());
+    set("NOSSO_NUMERO", trim(str("NOSSO_NUMERO_RAW")));
+    set("NOSSO_NUMERO_BRADESCO", str("NOSSO_NUMERO_BRADESCO"));
+    set("NOSSO_NUMERO_CREDIT_PARTNERS", str("NOSSO_NUMERO_CREDIT_PARTNERS"));
+    set("IDENTIFICADOR_TITULO_BANCO",
+        get("IDENTIFICADOR_TITULO_BANCO").isNull() ? "000000000" : get("IDENTIFICADOR_TITULO_BANCO").display());
+    auto bankDesc = [&](const char* code, const char* name) {
+      if (get(code).isNull()) return std::string();
+      return (zeroPad(get(code).display(), 3) + str(name)).substr(0, 18);
+    };
+    set("DESC_BANCO", bankDesc("CODIGO_BANCO", "NOME_BANCO_TITULO"));
+    set("DESC_BANCO_CORRESPONDENTE", bankDesc("BANCO_CORRESPONDENTE", "NOME_BANCO_CORRESPONDENTE"));
+    set("NOME_BANCO", textOrNull(get("NOME_BANCO_CORRESPONDENTE")));
+    const std::string obs = replaceAll(replaceAll(str("OBSERVACAO"), "\r", " "), "\n", " ");
+    set("OBSERVACAO", get("OBSERVACAO").isNull() ? std::string(" ") : obs);
+    const std::string clienteTipo = str("TIPO_PESSOA_CLIENTE");
+    set("TIPO_INSCRICAO_CLIENTE", personCode(clienteTipo, "01", "02", "03"));
+    set("TIPO_INSCRICAO_CLIENTE_NA", personCode(clienteTipo, "02", "01", ""));
+    set("CPF_CNPJ_CLIENTE", without(replaceAll(str("CNPJ_CPF"), "CPF", ""), ".-/ "));
+    const bool noBilling = trim(str("ENDERECO_COBRANCA") + " " + str("NUMERO_COBRANCA")).empty();
+    if (noBilling) {
+      set("ENDERECO_CLIENTE", str("ENDERECO") + " " + str("NUMERO"));
+      set("BAIRRO_CLIENTE", textOrNull(get("BAIRRO")));
+      set("CIDADE_CLIENTE", textOrNull(get("CIDADE_CEP")));
+      set("UF_CLIENTE", textOrNull(get("UF_CEP")));
+      set("CEP_CLIENTE", without(str("CEP"), "-"));
+      set("FONE_CLIENTE", trim(without(str("FONE"), "-()")));
+    } else {
+      set("ENDERECO_CLIENTE", str("ENDERECO_COBRANCA") + " " + str("NUMERO_COBRANCA"));
+      set("BAIRRO_CLIENTE", textOrNull(get("BAIRRO_COBRANCA")));
+      set("CIDADE_CLIENTE", get("CIDADE_COBRANCA").isNull() ? std::string(" ") : str("CIDADE_COBRANCA"));
+      set("UF_CLIENTE", get("UF_COBRANCA").isNull() ? textOrNull(get("UF")) : Value(str("UF_COBRANCA")));
+      set("CEP_CLIENTE", without(str("CEP_COBRANCA"), "-"));
+      set("FONE_CLIENTE", trim(without(str("FONE_COBRANCA"), "-()")));
+    }
+
+    // Amounts
+    const double valor = num("VALOR_RAW"), mora = num("MORA_DIARIA"), multa = num("MULTA");
+    const bool moraPercent = str("CALCULO_MORA") == "METODO_C", multaPercent = str("CALCULO_MULTA") == "METODO_A";
+    const double moraValor = moraPercent ? valor * mora / 100 : mora;
+    const double moraPct = moraPercent ? mora : (valor != 0 ? mora / valor * 100 : 0);
+    const double multaValor = round2(multaPercent ? valor * multa / 100 : multa);
+    const double multaPct = multaPercent ? multa : (valor != 0 ? multa / valor * 100 : 0);
+    const double desconto = valor * num("DESCONTO") / 100;
+    const double abatimento = bank == 604 ? num("ABATIMENTO") : num("ABATIMENTO_REMESSA");
+    set("VALOR", cobreBemX ? Value(valor) : Value(amount(valor, 13)));
+    set("VALOR_ABERTO", amount(num("VALOR_ABERTO_RAW"), 13));
+    set("VALOR_MORA_DIARIA", cobreBemX ? Value(round2(moraValor)) : Value(amount(moraValor, 13)));
+    set("VALOR_MORA_DIARIA_S_FORMATO", moraValor);
+    if (cobreBemX) set("PORCENTAGEM_MORA_DIARIA", round2(moraPct));
+    else if (bank == 756) set("PORCENTAGEM_MORA_DIARIA", round2(moraPct));
+    else set("PORCENTAGEM_MORA_DIARIA", amount(moraPct, 13));
+    if (bank == 1) set("PORCENTAGEM_MORA_MES", amount(round2(moraPct * 30), 15));
+    else if (bank == 756) set("PORCENTAGEM_MORA_MES", amount(round2(moraPct) * 30, 13));
+    else set("PORCENTAGEM_MORA_MES", amount(moraPct * 30, 13));
+    set("VALOR_MULTA", multaValor);
+    set("VALOR_MULTA_FORMATADO", amount(multaValor, 10));
+    set("VALOR_MULTA_DIARIA", round2(multaValor / 30));
+    set("PORCENTAGEM_MULTA", round2(multaPct));
+    set("PORCENTAGEM_MULTA_CHAR",
+        zeroPad(std::to_string(static_cast<long long>(std::trunc(std::round(multaPct * 1e8) / 1e6))), 4));
+    set("PORCENTAGEM_MULTA_2C", amount(multaPct, 15));
+    set("PORCENTAGEM_MULTA_4C", zeroPad(std::to_string(std::llround(std::round(multaPct * 1e10) / 1e6)), 13));
+    set("VALOR_DESCONTO", cobreBemX ? Value(round2(desconto)) : Value(amount(desconto, 13)));
+    set("PORCENTAGEM_DESCONTO", num("DESCONTO"));
+    set("VALOR_ABATIMENTO", cobreBemX ? Value(round2(abatimento)) : Value(amount(abatimento, 13)));
+    set("VALOR_TOTAL_NOTA", get("VALOR_TOTAL_NOTA").isNull() ? Value() : Value(num("VALOR_TOTAL_NOTA")));
+    set("VALOR_TOTAL_NOTA_FORMATADO", amount(num("VALOR_TOTAL_NOTA"), 13));
+    total += valor;
+    const double tipo = tipoCarteira.asDouble(-1);
+    for (int k : {0, 1, 2, 4})
+      if (tipo == k) {
+        ++qtd[k];
+        sum[k] += valor;
+      }
+
+    // Dates
+    const auto dataRemessa = get("DATA_REMESSA_RAW").asDate();
+    const auto emissao = get("DATA_EMISSAO_RAW").asDate();
+    const auto vencimentoAtual = get("DATA_VENCIMENTO_RAW").asDate();
+    std::optional<DateTime> vencimento =
+        str("IMPRESSAO_VENCIMENTO_FAT") == "O" ? get("DATA_VENCIMENTO_ORIGINAL").asDate() : vencimentoAtual;
+    if (num("CODIGO_INTERNO") == 6) vencimento = DateTime::parse(trim(str("COMPLEMENTO")));
+    const auto multaData = vencimento ? std::optional<DateTime>(vencimento->addDays(1)) : std::nullopt;
+    const auto descontoData = get("DATA_DESCONTO_RAW").asDate();
+    const auto notaData = get("DATA_EMISSAO_NOTA_RAW").asDate();
+    set("DATA_REMESSA", trim(dataRemessaBanco.asString()));
+    set("DATA_REMESSA_240", ddmmyyyy(dataRemessa));
+    set("DATA_HORA_REMESSA_240",
+        dataRemessa ? ddmmyyyy(dataRemessa) + two(dataRemessa->hour) + two(dataRemessa->minute) +
+                          two(dataRemessa->second)
+                    : std::string());
+    set("DATA_EMISSAO", ddmmyy(emissao));
+    set("DATA_EMISSAO_240", ddmmyyyy(emissao));
+    set("DATA_VENCIMENTO", ddmmyy(vencimento));
+    set("DATA_VENCIMENTO_240", ddmmyyyy(vencimento));
+    set("DATA_MULTA", ddmmyy(multaData));
+    set("DATA_MULTA_240", ddmmyyyy(multaData));
+    set("DATA_MORA", mora == 0 ? std::string("000000") : ddmmyy(vencimentoAtual));
+    set("DATA_DESCONTO", descontoData ? ddmmyy(descontoData) : std::string("000000"));
+    set("DATA_DESCONTO_240", descontoData ? ddmmyyyy(descontoData) : std::string("00000000"));
+    set("DATA_EMISSAO_NOTA", ddmmyyyy(notaData));
+    set("DATA_EMISSAO_NS", ddmmyy(notaData));
+    set("DATA_PROCESSAMENTO", today.br());
+
+    // Counters, and the columns of the CobreBemX route
+    set("SEQUENCIAL_LINHA", zeroPad(std::to_string(i + 2), 6));
+    set("TOTAL_LINHAS", zeroPad(std::to_string(n + 2), 6));
+    set("CODIGO_AGENCIA_PBX", textOrNull(get("CODIGO_AGENCIA")));
+    set("DIGITO_AGENCIAA_PBX", textOrNull(get("DIGITO_AGENCIA")));
+    set("CONTA_CORRENTEA_PBX", textOrNull(get("NUMERO_CONTA")));
+    set("DIGITO_CONTA_CORRENTEA_PBX", textOrNull(get("DIGITO_CONTA")));
+    set("DATA_REMESSA_CBX", dataRemessa ? Value(dataRemessa->dateOnly()) : Value());
+    set("DATA_EMISSAO_CBX", emissao ? Value(emissao->dateOnly()) : Value());
+    set("DATA_VENCIMENTO_CBX", vencimento ? Value(vencimento->dateOnly()) : Value());
+    built.push_back(std::move(vals));
+  }
+
+  // Aggregates over the whole row set, the same on every row.
+  const char* names[][2] = {{"QTDE_COBRANCA_SIMPLES", "VALOR_COBRANCA_SIMPLES"},
+                            {"QTDE_COBRANCA_CAUCIONADA", "VALOR_COBRANCA_CAUCIONADA"},
+                            {"QTDE_COBRANCA_DESCONTADA", "VALOR_COBRANCA_DESCONTADA"},
+                            {"QTDE_COBRANCA_VINCULADA", "VALOR_COBRANCA_VINCULADA"}};
+  const int kinds[] = {0, 1, 2, 4};
+  std::vector<std::pair<std::size_t, Value>> aggregates = {
+      {at("QTD_TITULOS"), static_cast<double>(titles.size())}, {at("VALOR_TOTAL_TITULOS"), total}};
+  for (int k = 0; k < 4; ++k) {
+    aggregates.emplace_back(at(names[k][0]), zeroPad(std::to_string(qtd[kinds[k]] * 3), 6));
+    aggregates.emplace_back(at(names[k][1]), amount(sum[kinds[k]], 17));
+  }
+  for (auto& vals : built) {
+    for (const auto& [index, value] : aggregates) vals[index] = value;
+    out.appendRow(std::move(vals));
+  }
+  out.first();
+  return out;
+}
+
+Dataset qBradescoRegistro7(Db& db, const std::string& cnpj) {
+  Dataset raw = db.query(
+      "SELECT /*PRG# 7571*/ ENDERECO, NUMERO, BAIRRO, CEP, CIDADE, UF FROM orvex_ven.entidade "
+      "WHERE \"orvex.so_numero\"(CPF_CNPJ) = :CNPJ ORDER BY ID_ENTIDADE",
+      {{"CNPJ", cnpj}});
+  Dataset out({"endereco", "cep", "cidade", "uf"});
+  auto fit = [](std::string s, std::size_t n) {
+    // widths count characters: cut on a character boundary
+    std::size_t chars = 0, i = 0;
+    for (; i < s.size(); ++i) {
+      if ((static_cast<unsigned char>(s[i]) & 0xC0) == 0x80) continue;
+      if (chars == n) break;
+      ++chars;
+    }
+    s.resize(i);
+    s.append(n > chars ? n - chars : 0, ' ');
+    return s;
+  };
+  for (std::size_t i = 0; i < raw.size(); ++i) {
+    std::string endereco;
+    for (const char* c : {"ENDERECO", "NUMERO", "BAIRRO"}) {
+      if (!endereco.empty()) endereco += ", ";
+      endereco += raw.at(i, c).asString();
+    }
+    out.appendRow({fit(endereco, 45), digits(raw.at(i, "CEP").asString()), fit(raw.at(i, "CIDADE").asString(), 20),
+                   raw.at(i, "UF").asString()});
+  }
+  out.first();
+  return out;
+}
+
+}  // namespace cobranca::writers

@@ -1,0 +1,87 @@
+// The remittance road on the command line over the demo business: a new
+// batch, its instructions, the file, the recording, undo and the same name
+// again.
+#include <gtest/gtest.h>
+#include <stdlib.h>
+
+#include <filesystem>
+#include <nlohmann/json.hpp>
+
+#include "support/run_command.hpp"
+#include "support/test_db.hpp"
+
+namespace cobranca {
+namespace {
+
+namespace fs = std::filesystem;
+using test::runCli;
+
+class CliGeracao : public test::DbTest {
+ protected:
+  void SetUp() override {
+    withDemo_ = true;
+    DbTest::SetUp();
+    char t[] = "/tmp/cobranca-cli-geracao.XXXXXX";
+    dir = ::mkdtemp(t);
+    db().exec("UPDATE orvex_fin.conta_corrente SET DIRETORIO_REMESSA_CONTA = :d WHERE SEQUENCIAL_CONTA_CORRENTE = 1",
+              {{"d", dir.string()}});
+    // The session's user may undo a generated batch.
+    db().exec("INSERT INTO orvex_rh.funcionario (CODIGO_FUNCIONARIO, NOME, USERNAME, PERMITE_DESFAZER_REMESSA_BANC) "
+              "VALUES (99, 'Teste', :u, 1)",
+              {{"u", lib().usuarioBanco()}});
+    usuario = lib().usuarioBanco();
+    lib().disconnect();  // the command line opens its own session
+  }
+  void TearDown() override {
+    fs::remove_all(dir);
+    DbTest::TearDown();
+  }
+  std::string cli() const { return "--db '" + scratch_->server() + "' "; }
+  fs::path dir;
+  std::string usuario;
+};
+
+TEST_P(CliGeracao, NewIncludeGenerateUndoGenerateAgain) {
+  auto r = runCli(cli() + "remessa nova --conta 1121 --sim --json");
+  ASSERT_EQ(r.status, 0) << r.err << r.out;
+  const std::string lote = nlohmann::json::parse(r.out)["SEQUENCIAL_REMESSA"].dump();
+  r = runCli(cli() + "remessa incluir " + lote + " --modo todas --sim");
+  ASSERT_EQ(r.status, 0) << r.err;
+
+  r = runCli(cli() + "remessa gerar " + lote + " --json");
+  ASSERT_EQ(r.status, 0) << r.err;
+  const auto gerado = nlohmann::json::parse(r.out);
+  const std::string arquivo = gerado["arquivo"];
+  EXPECT_EQ(fs::path(arquivo).parent_path(), dir);
+  EXPECT_GT(gerado["registros"].get<long>(), 2);
+  EXPECT_EQ(static_cast<long>(fs::file_size(arquivo)), gerado["registros"].get<long>() * 402);
+  EXPECT_NE(r.err.find("Processo de Geração do Arquivo concluído!"), std::string::npos) << r.err;
+
+  r = runCli(cli() + "remessa mostrar " + lote + " --json");
+  ASSERT_EQ(r.status, 0) << r.err;
+  EXPECT_NE(r.out.find(arquivo), std::string::npos);
+  EXPECT_NE(r.out.find("\"USUARIO\": \"" + usuario + "\""), std::string::npos) << r.out;
+  EXPECT_NE(r.out.find("\"DATA_ENVIO\": \"" + DateTime::now().isoDate()), std::string::npos) << r.out;
+
+  // A generated batch is generated again only after undo, under its name.
+  r = runCli(cli() + "remessa gerar " + lote);
+  EXPECT_NE(r.status, 0);
+  r = runCli(cli() + "remessa desfazer " + lote + " --sim");
+  ASSERT_EQ(r.status, 0) << r.err;
+  fs::remove(arquivo);
+  r = runCli(cli() + "remessa gerar " + lote + " --arquivo OUTRO.REM --json");
+  ASSERT_EQ(r.status, 0) << r.err;
+  // --arquivo names the file in the account's folder; the folder stays.
+  EXPECT_EQ(nlohmann::json::parse(r.out)["arquivo"], (dir / "OUTRO.REM").string());
+
+  r = runCli(cli() + "remessa escritores");
+  ASSERT_EQ(r.status, 0) << r.err;
+  for (const char* w : {"ex_gera_remessa_cobranca_brasil", "ex_gera_remessa_cobranca_brasil_cbr641_7pos",
+                        "ex_gera_remessa_cobranca_fidcs_exodus"})
+    EXPECT_NE(r.out.find(w), std::string::npos) << w;
+}
+
+COBRANCA_DB_TEST_SUITE(CliGeracao);
+
+}  // namespace
+}  // namespace cobranca
