@@ -1,10 +1,18 @@
-// Importing a 100 000-record Bradesco return: with every lookup of the
-// import against the embedded database (titles found by the key the
-// remittance wrote, accounts, liquidation settings, occurrence mapping and
-// row completion), and the same file parsed without lookups.
+// Importing a 100 000-record Bradesco return into the demo business: the
+// demo database is built in a temporary folder, a demo title of the Bradesco
+// account 2 is cloned into 100 000 titles with their own nosso números, and
+// the return answers each of them the way the bank echoes a remittance (the
+// account and title keys in the control field, the nosso número with its
+// check digit). Measured: the import with every lookup against the database
+// (file-name check, title and account searches, liquidation account,
+// occurrence mapping and row completion through the ERP routines), and the
+// same file parsed without lookups. A third run imports the file with its
+// control fields blank, as banks that do not echo them send it: each title
+// is then found by the digits of its nosso número.
 //
 //   build/bench/bench_retorno
 #include <benchmark/benchmark.h>
+#include <unistd.h>
 
 #include <cstdio>
 #include <filesystem>
@@ -15,6 +23,8 @@
 #include "readers/return_services.hpp"
 #include "session/erp_schema.hpp"
 #include "session/global_library.hpp"
+#include "session/nosso_numero.hpp"
+#include "session/prepared_query.hpp"
 
 namespace {
 
@@ -22,6 +32,9 @@ using namespace cobranca;
 using namespace cobranca::readers;
 
 constexpr int kRecords = 100000;
+constexpr long long kFirstKey = 1000001;  // above every demo title
+constexpr int kModelTitle = 1013;         // demo title of the Bradesco account 2, carteira 09
+constexpr int kAccount = 2;
 
 // Answers every question of the import without a person.
 struct QuietUi : Ui {
@@ -30,9 +43,16 @@ struct QuietUi : Ui {
   std::optional<std::string> chooseSaveFile(const SaveRequest&) override { return std::nullopt; }
 };
 
+std::string nossoNumero(int i) {
+  char buf[16];
+  std::snprintf(buf, sizeof buf, "8%010d", i);
+  return buf;
+}
+
 struct Fixture {
-  std::filesystem::path dir = std::filesystem::temp_directory_path() / "cobranca_bench_retorno";
-  std::string file;
+  std::filesystem::path dir =
+      std::filesystem::temp_directory_path() / ("cobranca_bench_retorno_" + std::to_string(::getpid()));
+  std::string file, fileWithoutKeys;
   GlobalLibrary session;
 
   Fixture() {
@@ -44,42 +64,49 @@ struct Fixture {
     session.connectRaw(login);
     upgradeSchema(session.db());
     session.afterConnect();
-    seed();
-    writeFile();
+    loadDemo(session.db());
+    cloneTitles();
+    file = (dir / "CB150525.RET").string();  // the account's prefix and extension
+    writeFile(file, true);
+    fileWithoutKeys = (dir / "CB150526.RET").string();
+    writeFile(fileWithoutKeys, false);
   }
   ~Fixture() {
     session.disconnect();
     std::filesystem::remove_all(dir);
   }
 
-  void seed() {
+  // The model title's every column, but its key, number and nosso número.
+  void cloneTitles() {
     Db& d = session.db();
+    const Dataset model =
+        d.query("SELECT * FROM orvex_fin.titulo_receber WHERE SEQUENCIAL_TITULO_RECEBER = :k", {{"k", kModelTitle}});
+    if (model.size() != 1) throw std::runtime_error("the demo has no title " + std::to_string(kModelTitle));
+    std::string columns, values;
+    for (const auto& c : model.fieldNames()) {
+      columns += (columns.empty() ? "" : ", ") + c;
+      const std::string upper = upperAscii(c);
+      values += values.empty() ? "" : ", ";
+      if (upper == "SEQUENCIAL_TITULO_RECEBER") values += ":chave";
+      else if (upper == "NUMERO_TITULO") values += ":numero";
+      else if (upper == "NUMERO_TITULO_BANCO") values += ":nosso";
+      else values += c;
+    }
     Transaction tx(d);
-    for (const char* sql : {
-             "INSERT INTO orvex_fis.empresa (CODIGO_EMPRESA, RAZAO_SOCIAL) VALUES (1, 'EMPRESA')",
-             "INSERT INTO orvex_fin.banco (CODIGO_BANCO, NOME) VALUES (237, 'BRADESCO')",
-             "INSERT INTO orvex_fin.agencia (SEQUENCIAL_AGENCIA, CODIGO_BANCO, CODIGO_AGENCIA) VALUES (1, 237, '1234')",
-             "INSERT INTO orvex_fin.conta_corrente (SEQUENCIAL_CONTA_CORRENTE, CODIGO_EMPRESA, SEQUENCIAL_AGENCIA, "
-             "NUMERO_CONTA, DIGITO, ATIVA, CODIGO_EMPRESA_BANCO) VALUES (10, 1, 1, '12345', '6', 'S', '4540691')",
-             "INSERT INTO orvex_fin.instrucao_cobranca (CODIGO_INSTRUCAO_COBRANCA, DESCRICAO, GERA_REMESSA) "
-             "VALUES (1, 'Entrada Confirmada', 0), (2, 'Liquidação', 0)",
-             "INSERT INTO orvex_fin.instrucao_banco (ID_INSTRUCAO_BANCO, CODIGO_BANCO, CODIGO_INSTRUCAO_COBRANCA, "
-             "CODIGO_INSTRUCAO, LIQUIDA_TITULO) VALUES (1, 237, 1, 2, 0), (2, 237, 2, 6, 1)",
-             "INSERT INTO orvex_fin.parametros (CODIGO_EMPRESA, CODIGO_TIPO_BAIXA, TIPO_DESCONTO_COBRANCA) "
-             "VALUES (1, 3, 'N')",
-         })
-      d.exec(sql);
+    PreparedQuery insert(d,
+                         "INSERT INTO orvex_fin.titulo_receber (" + columns + ") SELECT " + values +
+                             " FROM orvex_fin.titulo_receber WHERE SEQUENCIAL_TITULO_RECEBER = :modelo",
+                         {{"chave", ParamKind::number},
+                          {"numero", ParamKind::text},
+                          {"nosso", ParamKind::text},
+                          {"modelo", ParamKind::number}});
     for (int i = 1; i <= kRecords; ++i)
-      d.exec("INSERT INTO orvex_fin.titulo_receber (SEQUENCIAL_TITULO_RECEBER, NUMERO_TITULO, VALOR, CODIGO_EMPRESA, "
-             "CODIGO_EMPRESA_LOCAL, NUMERO_TITULO_BANCO, CODIGO_BANCO, SEQUENCIAL_CONTA_CORRENTE, DATA_VENCIMENTO) "
-             "VALUES (:k, :n, 100.00, 1, 1, :nn, 237, 10, '2025-05-10')",
-             {{"k", i}, {"n", "NF" + std::to_string(i)}, {"nn", std::to_string(i)}});
+      insert.run({static_cast<double>(kFirstKey + i - 1), "B" + std::to_string(i) + "-1", nossoNumero(i), kModelTitle});
     tx.commit();
   }
 
-  void writeFile() {
-    file = (dir / "CB150525.RET").string();
-    std::ofstream f(file, std::ios::binary);
+  void writeFile(const std::string& path, bool keys) {
+    std::ofstream f(path, std::ios::binary);
     std::string header(400, ' ');
     header.replace(0, 19, "02RETORNO01COBRANCA");
     header.replace(379, 6, "150525");
@@ -89,14 +116,15 @@ struct Fixture {
     for (int i = 1; i <= kRecords; ++i) {
       std::string line(400, '0');
       line[0] = '1';
-      line.replace(20, 17, "00090123400123456");
-      std::snprintf(buf, sizeof buf, "%010d%015d", 10, i);  // account key and title key
-      line.replace(37, 25, buf);
-      std::snprintf(buf, sizeof buf, "%011d", i);
-      line.replace(70, 11, buf);
-      line.replace(108, 2, i % 3 ? "06" : "02");
+      line.replace(20, 17, "0009014670019669P");  // carteira 09, agency 01467, account 0019669-P
+      std::snprintf(buf, sizeof buf, "%010d%015lld", kAccount, kFirstKey + i - 1);  // account and title keys
+      line.replace(37, 25, keys ? std::string(buf) : std::string(25, ' '));
+      const std::string printed = pkg_remessa::numero_titulo_bradesco("09", nossoNumero(i));
+      line.replace(70, 12, printed);  // nosso número and its check digit
+      const bool paid = i % 3 != 0;
+      line.replace(108, 2, paid ? "06" : "02");
       line.replace(110, 6, "150525");
-      line.replace(253, 13, "0000000010000");
+      line.replace(253, 13, paid ? "0000000630000" : "0000000000000");
       line.replace(295, 6, "160525");
       line.replace(318, 20, std::string(20, ' '));
       std::snprintf(buf, sizeof buf, "%06d", i + 1);
@@ -112,24 +140,26 @@ Fixture& fixture() {
   return f;
 }
 
-void run(benchmark::State& state, bool lookups) {
+void run(benchmark::State& state, bool lookups, bool keys = true) {
   Fixture& fx = fixture();
   QuietUi ui;
   const ReaderDef& def = *findReader("bradesco");
   long rows = 0;
   for (auto _ : state) {
     MemoryReturnScreen screen;
-    screen.file = fx.file;
-    screen.currentBatch = {237, 0};
+    screen.file = keys ? fx.file : fx.fileWithoutKeys;
+    screen.currentBatch = {237, kAccount};
     ImportReport rep;
     if (lookups) {
-      ReturnServices services(fx.session, screen.currentBatch, ui);
-      rep = importReturn(def, screen, services, reasonTexts(), ui);
+      rep = importWithDatabase(def, screen, fx.session, ui);
     } else {
       ParseOnlyLookups none;
       rep = importReturn(def, screen, none, reasonTexts(), ui);
     }
-    if (rep.rows != kRecords || (lookups && rep.titlesFound != kRecords)) state.SkipWithError("rows lost");
+    if (rep.rows != kRecords) state.SkipWithError("rows lost");
+    if (lookups && rep.titlesFound != kRecords) state.SkipWithError("titles not found");
+    if (lookups && !screen.cdsRetorno.at(0, "OBS_IMPORTACAO").isNull())
+      state.SkipWithError(("not completed: " + screen.cdsRetorno.at(0, "OBS_IMPORTACAO").asString()).c_str());
     rows += rep.rows;
   }
   state.counters["records_per_second"] = benchmark::Counter(static_cast<double>(rows), benchmark::Counter::kIsRate);
@@ -137,8 +167,10 @@ void run(benchmark::State& state, bool lookups) {
 
 void BM_ImportBradesco100k_WithLookups(benchmark::State& state) { run(state, true); }
 void BM_ImportBradesco100k_ParseOnly(benchmark::State& state) { run(state, false); }
+void BM_ImportBradesco100k_WithLookupsByNossoNumero(benchmark::State& state) { run(state, true, false); }
 
 BENCHMARK(BM_ImportBradesco100k_WithLookups)->Unit(benchmark::kMillisecond)->Iterations(1)->UseRealTime();
 BENCHMARK(BM_ImportBradesco100k_ParseOnly)->Unit(benchmark::kMillisecond)->Iterations(3)->UseRealTime();
+BENCHMARK(BM_ImportBradesco100k_WithLookupsByNossoNumero)->Unit(benchmark::kMillisecond)->Iterations(1)->UseRealTime();
 
 }  // namespace

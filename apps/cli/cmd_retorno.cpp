@@ -1,5 +1,6 @@
 // cobranca retorno importar | retorno leitores
 #include <iostream>
+#include <optional>
 
 #include "commands.hpp"
 #include "output.hpp"
@@ -78,16 +79,19 @@ void runImport(Context& ctx, const ImportOptions& o) {
     report = importReturn(*def, screen, none);
   } else {
     auto& g = ctx.session();
-    Transaction tx(g.db());
+    // Storing keeps the batch and its rows together. Without it the import
+    // only reads, and on the server a transaction around it would let one
+    // record's database error end it for every record after.
+    std::optional<Transaction> tx;
     if (o.store) {
+      tx.emplace(g.db());
       stored = openReturnBatch(g, screen.currentBatch, o.file);
       screen.log = stored.log;
     }
-    ReturnServices services(g, screen.currentBatch);
-    report = importReturn(*def, screen, services);
+    report = importWithDatabase(*def, screen, g);
     if (o.store && !report.refused) {
       storeReturnRows(g.db(), screen, stored);
-      tx.commit();
+      tx->commit();
     }
   }
 

@@ -69,7 +69,8 @@ std::vector<ReaderDef> build() {
   sicoob.suffix = "sicoob";
   sicoob.nameBank = sicoob.titleBank = sicoob.accountBank = 756;
   sicoob.nameMessageEnd = "o Banco do Sicoob.";
-  sicoob.layoutMessageEnd = "";  // index 0 is its CNAB 240 path
+  sicoob.layoutMessageEnd = "";
+  sicoob.cnab240Pending = "Sicoob";  // index 0 is its CNAB 240 path
   sicoob.cuts = cnab400({
       number(23, 30, In::accountNumber),
       text(38, 62, Col::SEU_NUMERO),

@@ -128,6 +128,10 @@ struct ReaderDef {
   std::vector<HeaderValue> headers = {};
   std::string_view nameMessageEnd;
   std::string_view layoutMessageEnd;  // empty: index 0 says nothing
+  // A reader whose index 0 is its own CNAB 240 path, which is not built yet:
+  // the name the refusal gives ("Sicoob"). Such a file is refused aloud, not
+  // read as nothing.
+  std::string_view cnab240Pending;
   bool nameMessageAccount = false;    // the text names the account too
   std::vector<Cut> cuts;
   TitleSearch title = TitleSearch::nossoNumero;

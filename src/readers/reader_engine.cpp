@@ -412,7 +412,12 @@ ImportReport importReturn(const ReaderDef& def, ReturnScreen& screen, ReturnLook
   const int layout = screen.layout();
   if (!contains(def.layouts, layout)) {
     report.refused = true;
-    if (layout == 0 && !def.layoutMessageEnd.empty()) {
+    if (layout == 0 && !def.cnab240Pending.empty()) {
+      const std::string text = "Layout \"CNAB240\" do " + std::string(def.cnab240Pending) +
+                               " ainda não disponível nesta versão: o arquivo não foi lido.";
+      ui.message(MessageKind::alerta, text);
+      report.notices.push_back(text);
+    } else if (layout == 0 && !def.layoutMessageEnd.empty()) {
       const std::string text = "Layout \"CNAB240\" não disponível para " + std::string(def.layoutMessageEnd);
       ui.message(MessageKind::alerta, text);
       report.notices.push_back(text);

@@ -34,8 +34,7 @@ void runExport(std::string_view exportName, void* screenRef) {
   const ReaderDef* def = findReader(exportName);
   if (!def) throw std::logic_error("Leitor sem definição: " + std::string(exportName));
   CReturnScreen screen = CReturnScreen::fromRef(screenRef);
-  ReturnServices services(globalLibrary(), screen.batch());
-  importReturn(*def, screen, services);
+  importWithDatabase(*def, screen, globalLibrary());
 }
 
 }  // namespace cobranca::readers

@@ -37,39 +37,36 @@ const std::string kAccountColumns =
     "FROM orvex_fin.conta_corrente c JOIN orvex_fin.agencia a ON a.SEQUENCIAL_AGENCIA = c.SEQUENCIAL_AGENCIA "
     "WHERE c.ATIVA = 'S' AND a.CODIGO_BANCO = :banco AND ";
 
-const std::string kTitleByDigits =
-    "SELECT t.SEQUENCIAL_TITULO_RECEBER FROM orvex_fin.titulo_receber t "
-    "WHERE \"orvex.so_numero\"(t.NUMERO_TITULO_BANCO) <> '' "
-    "AND LTRIM(\"orvex.so_numero\"(t.NUMERO_TITULO_BANCO), '0') = :digitos "
-    "AND (t.CODIGO_BANCO = :banco OR t.BANCO_CORRESPONDENTE = :banco_corr) ";
-
-// The lookup behind row completion, title branch: the title, the account,
-// the financial parameters of the title's local company and the
-// return-account settings of the named account for the bank's portfolio.
+// The lookup behind row completion, title branch: the title with its open
+// amount, the account, the financial parameters of the title's local company
+// and what the ERP's account-for-return routine gives for the named account
+// and the bank's portfolio (its history and kind of write-off win over the
+// parameters' when it has them). The routines are the ERP's own, so an
+// import and every other part of the system agree on these amounts and
+// accounts.
 const char* kLocalizaTitulo =
     "SELECT t.SEQUENCIAL_TITULO_RECEBER, t.CODIGO_EMPRESA, t.NUMERO_TITULO, "
     "COALESCE(t.NUMERO_TITULO_BANCO, '.') NOSSO_NUMERO, "
-    "t.VALOR - COALESCE((SELECT SUM(r.VALOR_RECEBIDO) FROM orvex_fin.recebimento_titulo r "
-    "  WHERE r.SEQUENCIAL_TITULO_RECEBER = t.SEQUENCIAL_TITULO_RECEBER), 0) VALOR, "
+    "\"orvex_fin.pkg_titulo_receber.valor_aberto\"(t.SEQUENCIAL_TITULO_RECEBER) VALOR, "
     "t.DATA_DESCONTO, t.DESCONTO, t.DATA_VENCIMENTO, "
     "(SELECT COUNT(*) FROM orvex_fin.recebimento_titulo r "
     "  WHERE r.SEQUENCIAL_TITULO_RECEBER = t.SEQUENCIAL_TITULO_RECEBER) QTD_RECEBIMENTO, "
     "c.SEQUENCIAL_CONTA_CORRENTE, c.NUMERO_CONTA, c.DIGITO DIGITO_CONTA, a.CODIGO_AGENCIA, a.DIGITO_AGENCIA, "
     "h.CODIGO_ESPECIE_MOVIMENTO, "
-    "COALESCE(ccr.CODIGO_HISTORICO, p.CODIGO_HISTORICO) CODIGO_HISTORICO, "
-    "COALESCE(ccr.CODIGO_TIPO_BAIXA, p.CODIGO_TIPO_BAIXA) CODIGO_TIPO_BAIXA, "
+    "COALESCE(\"orvex_fin.pkg_conta_corrente.historico_retorno\"(:conta_historico, t.SEQUENCIAL_TITULO_RECEBER, "
+    "  :carteira_historico), p.CODIGO_HISTORICO) CODIGO_HISTORICO, "
+    "COALESCE(\"orvex_fin.pkg_conta_corrente.tipo_baixa_retorno\"(:conta_tipo_baixa, t.SEQUENCIAL_TITULO_RECEBER, "
+    "  :carteira_tipo_baixa), p.CODIGO_TIPO_BAIXA) CODIGO_TIPO_BAIXA, "
     "p.CONTA_ACRESCIMO1, p.TIPO_DESCONTO_COBRANCA, p.INSTRUCAO_ABATIMENTO_COBRANCA, p.CONTA_DESCONTO1, "
-    "ccr.CODIGO_CARTEIRA CARTEIRA_TITULO, e.CODIGO_CARTEIRA CARTEIRA_ESP_COBRANCA "
+    "\"orvex_fin.pkg_conta_corrente.carteira_retorno\"(:conta_carteira, t.SEQUENCIAL_TITULO_RECEBER, "
+    "  :CARTEIRA_BANCO) CARTEIRA_TITULO, "
+    "e.CODIGO_CARTEIRA CARTEIRA_ESP_COBRANCA "
     "FROM orvex_fin.titulo_receber t "
     "LEFT JOIN orvex_fin.conta_corrente c ON c.SEQUENCIAL_CONTA_CORRENTE = :sequencial_conta_corrente "
     "LEFT JOIN orvex_fin.agencia a ON a.SEQUENCIAL_AGENCIA = c.SEQUENCIAL_AGENCIA "
     "LEFT JOIN orvex_fin.parametros p ON p.CODIGO_EMPRESA = COALESCE(t.CODIGO_EMPRESA_LOCAL, t.CODIGO_EMPRESA) "
     "LEFT JOIN orvex_fin.historico_bancario h ON h.CODIGO_HISTORICO = p.CODIGO_HISTORICO "
     "LEFT JOIN orvex_fin.especie_cobranca e ON e.ID_ESPECIE_COBRANCA = t.ID_ESPECIE_COBRANCA "
-    "LEFT JOIN orvex_fin.conta_corrente_retorno ccr ON ccr.SEQUENCIAL_CONTA_CORRENTE = :sequencial_conta_original "
-    "  AND ccr.CARTEIRA_BANCO = CASE WHEN EXISTS (SELECT 1 FROM orvex_fin.conta_corrente_retorno x "
-    "    WHERE x.SEQUENCIAL_CONTA_CORRENTE = :original_existe AND x.CARTEIRA_BANCO = :carteira_existe) "
-    "    THEN :CARTEIRA_BANCO ELSE 0 END "
     "WHERE t.SEQUENCIAL_TITULO_RECEBER = :sequencial_titulo_receber";
 
 // The account-only branch, when no title has the key.
@@ -144,29 +141,46 @@ double ReturnServices::buscaTitulo(std::string_view nossoNumero, double account,
                         .scalar({key});
     if (!v.isNull()) return v.asDouble();
   }
-  const std::string digits = digitsKey(nossoNumero);
+  // A nosso número without digits matches nothing by its digits (its
+  // printed form may still match).
   const bool hasDigits = !SomenteNumeros(nossoNumero).empty();
-  auto byDigits = [&](double acc) -> double {
-    if (!hasDigits) return 0;
-    const Value v = prepared("titulo_digitos",
-                             kTitleByDigits +
-                                 "AND (:sem_conta = 1 OR t.SEQUENCIAL_CONTA_CORRENTE = :conta "
-                                 "OR t.SEQ_CONTA_CORRESPONDENTE = :conta_corr) "
-                                 "ORDER BY t.SEQUENCIAL_TITULO_RECEBER",
-                             {{"digitos", K::text},
-                              {"banco", K::number},
-                              {"banco_corr", K::number},
-                              {"sem_conta", K::number},
-                              {"conta", K::number},
-                              {"conta_corr", K::number}})
-                        .scalar({digits, bank, bank, acc == 0 ? 1 : 0, acc, acc});
-    return v.isNull() ? 0 : v.asDouble();
-  };
-  double found = byDigits(account);
+  const std::string digits = digitsKey(nossoNumero);
+  double found = hasDigits ? digitsMatch(digits, account, bank) : 0;
   if (found <= 0) found = printedFormMatch(nossoNumero, bank);
   // The same search without the account: the first one already was when the account was 0.
-  if (found <= 0 && account != 0) found = byDigits(0);
+  if (found <= 0 && hasDigits && account != 0) found = digitsMatch(digits, 0, bank);
   return found;
+}
+
+// Titles of the bank (its own or as correspondent) whose nosso número has
+// the same digits, of the account (its own or as correspondent) unless it
+// is 0; the first by key. The titles' digits are read once per import and
+// bank: comparing them in SQL meant reading and reducing every title of the
+// table again for each record.
+double ReturnServices::digitsMatch(const std::string& digits, double account, int bank) {
+  auto it = digits_.find(bank);
+  if (it == digits_.end()) {
+    Dataset ds = db_.query(
+        "SELECT t.SEQUENCIAL_TITULO_RECEBER, t.NUMERO_TITULO_BANCO, t.SEQUENCIAL_CONTA_CORRENTE, "
+        "t.SEQ_CONTA_CORRESPONDENTE FROM orvex_fin.titulo_receber t "
+        "WHERE (t.CODIGO_BANCO = :banco OR t.BANCO_CORRESPONDENTE = :banco_corr) AND t.NUMERO_TITULO_BANCO IS NOT NULL "
+        "ORDER BY t.SEQUENCIAL_TITULO_RECEBER",
+        {{"banco", bank}, {"banco_corr", bank}});
+    std::unordered_map<std::string, std::vector<DigitsTitle>> byDigits;
+    auto optional = [](const Value& v) { return v.isNull() ? std::nullopt : std::optional<double>(v.asDouble()); };
+    for (std::size_t i = 0; i < ds.size(); ++i) {
+      const auto& r = ds.row(i);
+      const std::string stored = r[1].asString();
+      if (SomenteNumeros(stored).empty()) continue;  // a number without digits is never matched
+      byDigits[digitsKey(stored)].push_back({r[0].asDouble(), optional(r[2]), optional(r[3])});
+    }
+    it = digits_.emplace(bank, std::move(byDigits)).first;
+  }
+  auto hit = it->second.find(digits);
+  if (hit == it->second.end()) return 0;
+  for (const DigitsTitle& t : hit->second)
+    if (account == 0 || t.account == account || t.correspondentAccount == account) return t.title;
+  return 0;
 }
 
 double ReturnServices::printedFormMatch(std::string_view nossoNumero, int bank) {
@@ -316,15 +330,15 @@ AccountMatch ReturnServices::buscaContaCorrente(const AccountQuery& q, double& c
                       "\"orvex.so_numero\"(c.IDENTIFICACAO_EMPRESA_COBRANCA) = :ident_cobranca)",
                   {{"banco", K::number}, {"ident", K::text}, {"ident_cobranca", K::text}})
              .run({q.bank, q.identification, q.identification}));
-  // 5. The liquidation account of the named account, whenever there is one.
+  // 5. The liquidation account of the named account, whenever there is one:
+  // the ERP's account-for-return routine, for the title and the portfolio.
   if (m.named > 0) {
-    Dataset ds = prepared("conta_liquidacao",
-                          "SELECT SEQUENCIAL_CONTA_LIQUIDACAO FROM orvex_fin.conta_corrente_retorno "
-                          "WHERE SEQUENCIAL_CONTA_CORRENTE = :conta AND (CARTEIRA_BANCO = :carteira OR CARTEIRA_BANCO = 0) "
-                          "ORDER BY CASE WHEN CARTEIRA_BANCO = :carteira_ordem THEN 0 ELSE 1 END",
-                          {{"conta", K::number}, {"carteira", K::number}, {"carteira_ordem", K::number}})
-                     .run({m.named, q.carteira, q.carteira});
-    if (!ds.empty() && !ds.row(0)[0].isNull()) m.credit = ds.row(0)[0].asDouble();
+    const Value v = prepared("conta_liquidacao",
+                             "SELECT \"orvex_fin.pkg_conta_corrente.conta_liquidacao_retorno\"(:conta, :titulo, "
+                             ":carteira) SEQUENCIAL_CONTA_LIQUIDACAO",
+                             {{"conta", K::number}, {"titulo", K::number}, {"carteira", K::number}})
+                        .scalar({m.named, q.title, q.carteira});
+    if (!v.isNull()) m.credit = v.asDouble();
   }
   // 6. By account number followed by its digit.
   if (m.credit == 0)
@@ -357,13 +371,10 @@ int ReturnServices::trocaInstrucaoRetorno(int occurrence, int bank) {
   const auto key = std::make_pair(occurrence, bank);
   if (auto it = troca_.find(key); it != troca_.end()) return it->second;
   // The ERP routine's "RET" direction: the internal instruction that the
-  // bank's occurrence code maps to (0 when none), preferring the
-  // instructions that are not sent in a remittance.
+  // bank's occurrence code maps to (null when none, read as 0).
   Dataset ds = prepared("troca_instrucao",
-                        "SELECT COALESCE((SELECT ib.CODIGO_INSTRUCAO_COBRANCA FROM orvex_fin.instrucao_banco ib "
-                        "JOIN orvex_fin.instrucao_cobranca ic ON ic.CODIGO_INSTRUCAO_COBRANCA = ib.CODIGO_INSTRUCAO_COBRANCA "
-                        "WHERE ib.CODIGO_BANCO = :banco AND ib.CODIGO_INSTRUCAO = :ocorrencia "
-                        "ORDER BY COALESCE(ic.GERA_REMESSA, 0), ib.CODIGO_INSTRUCAO_COBRANCA LIMIT 1), 0) CODIGO",
+                        "SELECT \"orvex_fin.pkg_instrucao_cobranca.troca_instrucao_cobranca\"(:banco, :ocorrencia, "
+                        "'RET') CODIGO",
                         {{"banco", K::number}, {"ocorrencia", K::number}})
                    .run({bank, occurrence});
   const int code = ds.empty() ? -1 : static_cast<int>(ds.row(0)[0].asInt());
@@ -401,13 +412,15 @@ bool ReturnServices::completaRetorno(ReturnRow& row, const CompletionSwitches& o
   // 1. The lookup.
   const double carteira = row.get(Col::CARTEIRA_BANCO).asDouble();
   Dataset lk = prepared("localiza_titulo", kLocalizaTitulo,
-                        {{"sequencial_conta_corrente", K::number},
-                         {"sequencial_conta_original", K::number},
-                         {"original_existe", K::number},
-                         {"carteira_existe", K::number},
+                        {{"conta_historico", K::number},
+                         {"carteira_historico", K::number},
+                         {"conta_tipo_baixa", K::number},
+                         {"carteira_tipo_baixa", K::number},
+                         {"conta_carteira", K::number},
                          {"CARTEIRA_BANCO", K::number},
+                         {"sequencial_conta_corrente", K::number},
                          {"sequencial_titulo_receber", K::number}})
-                   .run({account, namedAccount, namedAccount, carteira, carteira, title});
+                   .run({namedAccount, carteira, namedAccount, carteira, namedAccount, carteira, account, title});
   if (lk.empty())
     lk = prepared("localiza_conta", kLocalizaConta, {{"sequencial_conta_corrente", K::number}}).run({account});
   const bool hasRow = !lk.empty();
@@ -511,6 +524,26 @@ bool ReturnServices::completaRetorno(ReturnRow& row, const CompletionSwitches& o
 
 std::optional<double> ReturnServices::nextErrorId() {
   return session_.proximoSequencial("ORVEX_FIN.SQ_LOG_RETORNO_ERRO");
+}
+
+ImportReport importWithDatabase(const ReaderDef& def, ReturnScreen& screen, GlobalLibrary& session, Ui& ui) {
+  ReturnServices services(session, screen.batch(), ui);
+  Db& db = session.db();
+  if (db.engine() != Engine::sqlite) return importReturn(def, screen, services, reasonTexts(), ui);
+  Transaction tx(db);
+  ImportReport report;
+  try {
+    report = importReturn(def, screen, services, reasonTexts(), ui);
+  } catch (...) {
+    try {
+      tx.commit();
+    } catch (...) {
+      // The import's own error is the one to report; the transaction rolls back.
+    }
+    throw;
+  }
+  tx.commit();
+  return report;
 }
 
 }  // namespace cobranca::readers

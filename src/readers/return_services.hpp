@@ -4,15 +4,17 @@
 // completion of a row from the title and its parameters. One object serves
 // one import: each statement is prepared the first time it is needed and
 // reused for every record after it, and answers that cannot change during
-// an import (an occurrence's mapping, a bank's printed nosso números) are
-// kept for the rest of it.
+// an import (an occurrence's mapping, a bank's titles by the digits and by
+// the printed form of their nosso número) are kept for the rest of it.
 #include <map>
 #include <memory>
 #include <optional>
 #include <string>
 #include <unordered_map>
+#include <vector>
 
 #include "forms/ui.hpp"
+#include "readers/reader_engine.hpp"
 #include "readers/return_lookups.hpp"
 #include "readers/return_screen.hpp"
 #include "session/global_library.hpp"
@@ -40,6 +42,7 @@ class ReturnServices : public ReturnLookups {
 
  private:
   PreparedQuery& prepared(const char* name, std::string_view sql, std::vector<ParamSpec> params);
+  double digitsMatch(const std::string& digits, double account, int bank);
   double printedFormMatch(std::string_view nossoNumero, int bank);
   std::string descricaoInstrucao(int code);
 
@@ -52,6 +55,26 @@ class ReturnServices : public ReturnLookups {
   std::map<int, std::string> descricao_;
   // Per bank: the printed nosso número of each open title, first title first.
   std::map<int, std::unordered_map<std::string, double>> printed_;
+  // Per bank: the titles by the digits of their nosso número (leading zeros
+  // dropped), each list in key order, with the accounts the search filters by.
+  struct DigitsTitle {
+    double title;
+    std::optional<double> account, correspondentAccount;
+  };
+  std::map<int, std::unordered_map<std::string, std::vector<DigitsTitle>>> digits_;
 };
+
+// An import whose lookups the session's database answers (what the exports
+// and the command line run). On the embedded engine it runs in one
+// transaction: a statement outside one takes and drops the locks of the
+// database files and checks its cache again, which was most of the time of
+// a large import, and every lookup then sees the same state of the data. A
+// failing statement does not end an SQLite transaction, so one record's
+// error still leaves the others to run; on the server it would end it, so
+// there each statement keeps its own. The transaction is committed even
+// when the import fails: its only writes are the keys of error rows, drawn
+// from a sequence, which must not be handed out twice.
+ImportReport importWithDatabase(const ReaderDef& def, ReturnScreen& screen, GlobalLibrary& session,
+                                Ui& ui = cobranca::ui());
 
 }  // namespace cobranca::readers

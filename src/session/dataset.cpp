@@ -1,5 +1,7 @@
 #include "session/dataset.hpp"
 
+#include <algorithm>
+
 namespace cobranca {
 
 std::string upperAscii(std::string_view s) {
@@ -15,7 +17,10 @@ Dataset::Dataset(std::vector<std::string> fieldNames) {
 }
 
 int Dataset::indexOf(std::string_view name) const {
-  auto it = index_.find(upperAscii(name));
+  // Names are mostly asked for as stored (upper case): those need no copy,
+  // and rows are read by name for every record of a file.
+  const bool upper = std::none_of(name.begin(), name.end(), [](char c) { return c >= 'a' && c <= 'z'; });
+  auto it = upper ? index_.find(name) : index_.find(upperAscii(name));
   return it == index_.end() ? -1 : it->second;
 }
 

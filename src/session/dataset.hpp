@@ -7,6 +7,7 @@
 #include <map>
 #include <stdexcept>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "session/value.hpp"
@@ -55,7 +56,7 @@ class Dataset {
  private:
   enum class State { browse, inserting, editing };
   std::vector<std::string> names_;
-  std::map<std::string, int, std::less<>> index_;
+  std::map<std::string, int, std::less<>> index_;  // upper-case names
   std::vector<std::vector<Value>> rows_;
   std::size_t cur_ = 0;
   State state_ = State::browse;

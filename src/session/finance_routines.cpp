@@ -2,6 +2,7 @@
 // engine, under the names the ERP gives them, so that the same SQL runs on
 // both engines. The server engine has them in db/postgresql/003_routines.sql;
 // each rule below says what callers rely on and is kept equal on both.
+#include <algorithm>
 #include <cmath>
 #include <stdexcept>
 
@@ -63,17 +64,24 @@ long long countInBatch(S s, const Value& remessa, const Value& titulo, const std
 }
 
 // The settings row of orvex_fin.conta_corrente_retorno for the account and
-// the bank's carteira, or its row for any carteira (0).
+// the bank's carteira, or its row for any carteira (0): of the two, the row
+// of the higher carteira. Read as point lookups on the table's key, one
+// carteira at a time: the routine runs for every record of a return file,
+// and an IN list with ORDER BY costs a temporary table per call.
 Dataset contaCorrenteRetorno(S s, A a) {
-  return s.query(
+  const long long conta = a[0].asInt(), carteira = a[2].asInt(0);
+  PreparedQuery& row = s.prepared(
       "SELECT r.SEQUENCIAL_CONTA_LIQUIDACAO, r.CODIGO_HISTORICO, r.CODIGO_TIPO_BAIXA, "
       "COALESCE(r.CODIGO_CARTEIRA, (SELECT ec.CODIGO_CARTEIRA FROM orvex_fin.titulo_receber t "
       "JOIN orvex_fin.especie_cobranca ec ON ec.ID_ESPECIE_COBRANCA = t.ID_ESPECIE_COBRANCA "
       "WHERE t.SEQUENCIAL_TITULO_RECEBER = :t)) AS CARTEIRA_TITULO "
       "FROM orvex_fin.conta_corrente_retorno r "
-      "WHERE r.SEQUENCIAL_CONTA_CORRENTE = :c AND r.CARTEIRA_BANCO IN (:carteira, 0) "
-      "ORDER BY r.CARTEIRA_BANCO DESC LIMIT 1",
-      {{"c", a[0].asInt()}, {"t", a[1].asInt()}, {"carteira", a[2].asInt(0)}});
+      "WHERE r.SEQUENCIAL_CONTA_CORRENTE = :c AND r.CARTEIRA_BANCO = :carteira",
+      {{"t", ParamKind::number}, {"c", ParamKind::number}, {"carteira", ParamKind::number}});
+  const Value titulo(a[1].asInt());
+  Dataset d = row.run({titulo, Value(conta), Value(std::max(carteira, 0LL))});
+  if (d.empty() && carteira != 0) d = row.run({titulo, Value(conta), Value(std::min(carteira, 0LL))});
+  return d;
 }
 
 Value columnOf(const Dataset& d, int i) { return d.empty() ? Value() : d.row(0)[static_cast<std::size_t>(i)]; }
@@ -99,11 +107,12 @@ std::vector<SqliteRoutines::Routine> financeRoutines() {
       // are negative receipts), never below 0; null for an unknown title.
       {"orvex_fin.pkg_titulo_receber.valor_aberto", 1,
        [](S s, A a) {
-         Dataset d = s.query(
-             "SELECT t.VALOR, (SELECT sum(r.VALOR_RECEBIDO) FROM orvex_fin.recebimento_titulo r "
-             "WHERE r.SEQUENCIAL_TITULO_RECEBER = t.SEQUENCIAL_TITULO_RECEBER) "
-             "FROM orvex_fin.titulo_receber t WHERE t.SEQUENCIAL_TITULO_RECEBER = :t",
-             {{"t", a[0].asInt()}});
+         Dataset d = s.prepared(
+                          "SELECT t.VALOR, (SELECT sum(r.VALOR_RECEBIDO) FROM orvex_fin.recebimento_titulo r "
+                          "WHERE r.SEQUENCIAL_TITULO_RECEBER = t.SEQUENCIAL_TITULO_RECEBER) "
+                          "FROM orvex_fin.titulo_receber t WHERE t.SEQUENCIAL_TITULO_RECEBER = :t",
+                          {{"t", ParamKind::number}})
+                         .run({Value(a[0].asInt())});
          if (d.empty()) return Value();
          return Value(std::max(0.0, round2(d.row(0)[0].asDouble() - d.row(0)[1].asDouble())));
        }},

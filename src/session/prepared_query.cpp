@@ -2,6 +2,8 @@
 
 #include <soci/soci.h>
 
+#include <optional>
+
 #include "session/soci_cells.hpp"
 
 namespace cobranca {
@@ -15,6 +17,9 @@ struct PreparedQuery::Impl {
   std::vector<soci::indicator> indicators;
   soci::row row;
   std::unique_ptr<soci::statement> st;
+  // The result's fields, named once: a prepared statement's columns do not
+  // change between runs, and naming them costs more than a row.
+  std::optional<Dataset> shape;
 };
 
 namespace {
@@ -67,21 +72,21 @@ Dataset PreparedQuery::run(const std::vector<Value>& values) {
     }
   }
   return guarded([&] {
-    Dataset ds;
     m.st->execute(false);
-    bool shaped = false;
-    while (m.st->fetch()) {
-      if (!shaped) {
-        for (std::size_t i = 0; i < m.row.size(); ++i) ds.addField(m.row.get_properties(i).get_name());
-        shaped = true;
-      }
+    bool fetched = m.st->fetch();
+    // The columns are known once the statement has run (SOCI describes them
+    // on execution).
+    if (!m.shape) {
+      m.shape.emplace();
+      for (std::size_t i = 0; i < m.row.size(); ++i) m.shape->addField(m.row.get_properties(i).get_name());
+    }
+    Dataset ds = *m.shape;
+    for (; fetched; fetched = m.st->fetch()) {
       std::vector<Value> cells;
       cells.reserve(m.row.size());
       for (std::size_t i = 0; i < m.row.size(); ++i) cells.push_back(readCell(m.row, i));
       ds.appendRow(std::move(cells));
     }
-    if (!shaped)
-      for (std::size_t i = 0; i < m.row.size(); ++i) ds.addField(m.row.get_properties(i).get_name());
     ds.first();
     return ds;
   });

@@ -73,19 +73,18 @@ SqliteRoutines::SqliteRoutines(Db& db) : db_(db) {
   add(financeRoutines());
 }
 
-struct SqliteRoutines::Statement {
-  Statement(Db& db, std::string_view sql, std::vector<ParamSpec> specs) : query(db, sql, std::move(specs)) {}
-  PreparedQuery query;
-  // A statement runs to its end before it returns, so it is busy only when
-  // its own run calls a routine that needs the same text again.
-  bool busy = false;
-};
-
 SqliteRoutines::~SqliteRoutines() = default;
 
+PreparedQuery& SqliteRoutines::prepared(std::string_view sql, std::vector<ParamSpec> params) {
+  auto it = statements_.find(sql);
+  if (it == statements_.end())
+    it = statements_.emplace(std::string(sql), std::make_unique<PreparedQuery>(db_, sql, std::move(params))).first;
+  return *it->second;
+}
+
 Dataset SqliteRoutines::query(std::string_view sql, const Params& params) {
-  // Bound as Db::query binds them: integers as integers, other numbers as
-  // doubles, everything else (dates too) as text; null as a null text.
+  // Kept under the text and the kinds of its values (the text alone is
+  // prepared()'s key: a NUL never occurs in SQL text).
   std::string key(sql);
   key += '\0';
   std::vector<ParamSpec> specs;
@@ -100,17 +99,17 @@ Dataset SqliteRoutines::query(std::string_view sql, const Params& params) {
     specs.push_back({p.name, kind});
     values.push_back(p.value);
   }
-  auto found = statements_.find(key);
-  if (found == statements_.end())
-    found = statements_.emplace(key, std::make_unique<Statement>(db_, sql, std::move(specs))).first;
-  Statement& st = *found->second;
-  if (st.busy) return db_.query(sql, params);
-  st.busy = true;
-  struct Release {
-    bool& busy;
-    ~Release() { busy = false; }
-  } release{st.busy};
-  return st.query.run(values);
+  auto it = statements_.find(key);
+  if (it == statements_.end())
+    it = statements_.emplace(std::move(key), std::make_unique<PreparedQuery>(db_, sql, std::move(specs))).first;
+  PreparedQuery* statement = it->second.get();
+  if (!running_.insert(statement).second) return db_.query(sql, params);
+  struct Done {
+    std::set<const PreparedQuery*>& running;
+    const PreparedQuery* statement;
+    ~Done() { running.erase(statement); }
+  } done{running_, statement};
+  return statement->run(values);
 }
 
 Value SqliteRoutines::scalar(std::string_view sql, const Params& params) {

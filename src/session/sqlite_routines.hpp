@@ -4,13 +4,15 @@
 // text runs on both engines (PostgreSQL has them as PL/pgSQL, db/postgresql/).
 #include <deque>
 #include <functional>
+#include <map>
 #include <memory>
+#include <set>
 #include <string>
 #include <string_view>
-#include <unordered_map>
 #include <vector>
 
 #include "session/db.hpp"
+#include "session/prepared_query.hpp"
 
 namespace cobranca {
 
@@ -29,12 +31,19 @@ class SqliteRoutines {
   void add(const std::vector<Routine>& routines);
 
   Db& db() { return db_; }
+  ~SqliteRoutines();
 
-  // What the routines' own lookups use instead of Db::query and Db::scalar:
-  // the same binding and results, on a statement prepared once per SQL text
-  // (and kinds of values) for this connection. A remittance row set calls
-  // several routines per row, and preparing their statements anew every
-  // time cost more than running them.
+  // A routine's statement, prepared the first time and kept with the
+  // connection: a routine runs once per row of the statement that calls it,
+  // and parsing its SQL each time costs more than running it. The statement
+  // must not call the routine that runs it (it would be re-run mid-fetch).
+  PreparedQuery& prepared(std::string_view sql, std::vector<ParamSpec> params);
+
+  // What the routines' other lookups use instead of Db::query and
+  // Db::scalar: the same binding (integers as integers, other numbers as
+  // doubles, the rest as text) and results, on a statement kept as above,
+  // per SQL text and kinds of values. A statement that its own run needs
+  // again is not re-run mid-fetch: that inner call prepares anew.
   Dataset query(std::string_view sql, const Params& params = {});
   Value scalar(std::string_view sql, const Params& params = {});
 
@@ -49,14 +58,11 @@ class SqliteRoutines {
   };
 
  private:
-  struct Statement;
   Db& db_;
   std::deque<Routine> registered_;  // deques: sqlite keeps pointers into them
   std::deque<Call> calls_;
-  std::unordered_map<std::string, std::unique_ptr<Statement>> statements_;
-
- public:
-  ~SqliteRoutines();
+  std::map<std::string, std::unique_ptr<PreparedQuery>, std::less<>> statements_;
+  std::set<const PreparedQuery*> running_;
 };
 
 // Groups of routines, each defined next to the rule it serves.

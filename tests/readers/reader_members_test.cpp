@@ -343,6 +343,38 @@ TEST(ReaderFrame, FailedAndShortRecordsLeaveATrace) {
   std::filesystem::remove(path);
 }
 
+// Sicoob's index 0 is its CNAB 240 path, not built yet: the file is refused
+// aloud (one warning, and the summary says it) instead of reading nothing.
+TEST(ReaderFrame, SicoobCnab240IsRefusedAloud) {
+  const auto path = std::filesystem::temp_directory_path() / "cobranca_sicoob_240.ret";
+  std::ofstream(path, std::ios::binary) << "02RETORNO\r\n" << Line().s << "\r\n9\r\n";
+  const std::string refusal = "Layout \"CNAB240\" do Sicoob ainda não disponível nesta versão: o arquivo não foi lido.";
+  for (int layout : {0, 1}) {
+    SCOPED_TRACE(layout);
+    MemoryReturnScreen screen;
+    screen.file = path.string();
+    screen.layoutIndex = layout;
+    Recording lk;
+    test::ScriptedUi ui;
+    const ImportReport rep = importReturn(*findReader("sicoob"), screen, lk, reasonTexts(), ui);
+    const std::vector<std::string> summary = rep.summary();
+    const bool said = std::find(summary.begin(), summary.end(), refusal) != summary.end();
+    if (layout == 0) {
+      EXPECT_TRUE(rep.refused);
+      EXPECT_EQ(ui.texts(), std::vector<std::string>{refusal});
+      EXPECT_TRUE(said);
+      EXPECT_EQ(screen.cdsRetorno.size(), 0u);
+      EXPECT_TRUE(lk.titles.empty());
+    } else {  // its CNAB 400 path reads as before
+      EXPECT_FALSE(rep.refused);
+      EXPECT_TRUE(ui.shown.empty());
+      EXPECT_FALSE(said);
+      EXPECT_EQ(screen.cdsRetorno.size(), 1u);
+    }
+  }
+  std::filesystem::remove(path);
+}
+
 TEST(FieldConversions, DatesNumbersAndAmounts) {
   setCenturyReferenceYear(2025);
   EXPECT_EQ(dateDdMmYy("311299"), (DateTime{1999, 12, 31}));

@@ -81,6 +81,21 @@ TEST_P(ReturnServicesTest, TitleSearchOrder) {
   EXPECT_EQ(s.buscaTitulo("000012345-6", 0, 0, 341), 0);       // another bank's
   EXPECT_EQ(s.buscaTitulo("000012345-6", 11, 0, 237), 500);    // not of that account: found without it
   EXPECT_EQ(s.buscaTitulo("ABC", 0, 0, 237), 0);               // no digits, no title
+  // A title of bank 341 and account 13 whose correspondent is bank 237, account 12,
+  // with the same digits as 500: the account decides, else the first by key.
+  db().exec("INSERT INTO orvex_fin.banco (CODIGO_BANCO, NOME) VALUES (341, 'ITAU')");
+  db().exec("INSERT INTO orvex_fin.titulo_receber (SEQUENCIAL_TITULO_RECEBER, NUMERO_TITULO, VALOR, CODIGO_EMPRESA, "
+            "NUMERO_TITULO_BANCO, CODIGO_BANCO, BANCO_CORRESPONDENTE, SEQUENCIAL_CONTA_CORRENTE, "
+            "SEQ_CONTA_CORRESPONDENTE) VALUES (502, 'NF125-1', 50.00, 1, '0012-3456', 341, 237, 13, 12)");
+  auto again = services();  // a new import: the titles' digits are read once per import
+  struct Case {
+    double account;
+    int bank;
+    double title;
+  };
+  for (const Case& c : {Case{0, 237, 500}, Case{12, 237, 502}, Case{13, 237, 502}, Case{10, 237, 500},
+                        Case{11, 237, 500}, Case{0, 341, 502}, Case{10, 341, 502}})
+    EXPECT_EQ(again.buscaTitulo("123456", c.account, 0, c.bank), c.title) << c.account << " " << c.bank;
   db().exec("UPDATE orvex_fin.titulo_receber SET IDENTIFICADOR_TITULO_BANCO = 777 WHERE SEQUENCIAL_TITULO_RECEBER = 501");
   EXPECT_EQ(s.buscaTituloIdentificador(777), 501);
   EXPECT_EQ(s.buscaTituloIdentificador(0), 0);
@@ -193,6 +208,52 @@ TEST_P(ReturnServicesTest, CompletionColumnsAndMessages) {
   EXPECT_EQ(ui_->shown.back().text.substr(0, 40), "Nos parametros financeiros foi informado");
 }
 
+// Completion and the account search answer with the ERP's routines
+// (occurrence mapping, account-for-return settings, open amount), so an
+// import agrees with the rest of the system where the rules are subtle.
+TEST_P(ReturnServicesTest, CompletionFollowsTheErpRoutines) {
+  Db& d = db();
+  // Two return-only types for occurrence 9: the bank's first entry wins.
+  d.exec("INSERT INTO orvex_fin.instrucao_banco (ID_INSTRUCAO_BANCO, CODIGO_BANCO, CODIGO_INSTRUCAO_COBRANCA, "
+         "CODIGO_INSTRUCAO, LIQUIDA_TITULO) VALUES (4, 237, 2, 9, 0), (5, 237, 1, 9, 0)");
+  // Account 10 has its own history and kind of write-off for carteira 9;
+  // account 13 settles in 12 for carteira 9 and in 11 for any other.
+  d.exec("INSERT INTO orvex_fin.conta_corrente_retorno (SEQUENCIAL_CONTA_CORRENTE, CARTEIRA_BANCO, "
+         "SEQUENCIAL_CONTA_LIQUIDACAO, CODIGO_HISTORICO, CODIGO_TIPO_BAIXA) VALUES (10, 9, NULL, 7, 8), (13, 9, 12, NULL, NULL)");
+  auto s = services();
+  const int viaRoutine = static_cast<int>(
+      d.scalar("SELECT \"orvex_fin.pkg_instrucao_cobranca.troca_instrucao_cobranca\"(237, 9, 'RET')").asInt());
+  EXPECT_EQ(viaRoutine, 2);
+  EXPECT_EQ(s.trocaInstrucaoRetorno(9, 237), viaRoutine);
+  EXPECT_EQ(s.trocaInstrucaoRetorno(99, 237), 0);  // the routine's null: no instruction
+
+  struct Case {
+    double carteira;
+    long long historico, tipoBaixa;
+  };
+  for (const Case& c : {Case{9, 7, 8}, Case{5, 1, 3}}) {  // else the financial parameters'
+    ReturnRow r = row(9, 0, {2025, 5, 15});
+    r.set(Col::CARTEIRA_BANCO, c.carteira);
+    EXPECT_TRUE(s.completaRetorno(r, {}, 500, 10, 11));
+    EXPECT_EQ(r.get(Col::DESCRICAO_OCORRENCIA).asString(), "Liquidação");
+    EXPECT_EQ(r.get(Col::CODIGO_HISTORICO).asInt(), c.historico) << c.carteira;
+    EXPECT_EQ(r.get(Col::CODIGO_TIPO_BAIXA).asInt(), c.tipoBaixa) << c.carteira;
+  }
+  for (const auto& [carteira, credit] : {std::pair{9.0, 12.0}, std::pair{5.0, 11.0}}) {
+    double caucionada = 0;
+    EXPECT_EQ(s.buscaContaCorrente({"", 13, carteira, 500, 0, 237}, caucionada).credit, credit) << carteira;
+  }
+
+  // Received more than its value: the open amount is 0, and all that is paid is interest.
+  d.exec("INSERT INTO orvex_fin.recebimento_titulo (SEQUENCIAL_RECEBIMENTO, SEQUENCIAL_TITULO_RECEBER, VALOR_RECEBIDO) "
+         "VALUES (1, 500, 150.00)");
+  ReturnRow over = row(6, 10.00, {2025, 5, 25});
+  s.completaRetorno(over, {}, 500, 10, 11);
+  EXPECT_DOUBLE_EQ(over.get(Col::VALOR_TITULO).asDouble(), 0);
+  EXPECT_DOUBLE_EQ(over.get(Col::VALOR_BRUTO).asDouble(), 0);
+  EXPECT_DOUBLE_EQ(over.get(Col::VALOR_ACRESCIMO).asDouble(), 10.00);
+}
+
 TEST_P(ReturnServicesTest, FileNameCheck) {
   auto withAccount = services(10);
   EXPECT_TRUE(withAccount.validaArquivoRetorno("/tmp/x/cb150525.ret", 237));   // both sides upper-cased
@@ -259,6 +320,30 @@ TEST_P(ReturnServicesTest, ReaderExportEndToEnd) {
   EXPECT_EQ(ui_->shown[0].text,
             "Nome do arquivo fora do padrão para o Banco Bradesco.\rVerifique os prefixos e extensões de retorno, "
             "cadastrados no Banco.");
+  std::filesystem::remove_all(dir);
+}
+
+// The export's import ends with no transaction left open, and the keys its
+// error rows drew from the sequence are kept: another session sees them
+// taken.
+TEST_P(ReturnServicesTest, ImportLeavesNoTransactionAndKeepsTheErrorKeys) {
+  const auto dir = std::filesystem::temp_directory_path() / ("cobranca_tx_" + std::to_string(::getpid()));
+  std::filesystem::create_directories(dir);
+  const auto path = dir / "CB150525.RET";
+  std::ofstream(path, std::ios::binary) << "02RETORNO\r\n1" << std::string(100, '0') << "\r\n9\r\n";  // a short detail
+
+  MemoryReturnScreen screen;
+  screen.file = path.string();
+  screen.currentBatch = {237, 0};
+  screen.log = 5;
+  cobranca_return_screen c = screen.contract();
+  cobranca_return_screen* ref = &c;
+  bradesco(&ref);
+  EXPECT_FALSE(db().inTransaction());
+  ASSERT_EQ(screen.cdsErros.size(), 1u);
+  const long long key = screen.cdsErros.at(0, "ID_LOG_RETORNO_ERRO").asInt();
+  auto other = secondSession();
+  EXPECT_GT(other->proximoSequencial("ORVEX_FIN.SQ_LOG_RETORNO_ERRO"), key);
   std::filesystem::remove_all(dir);
 }
 
