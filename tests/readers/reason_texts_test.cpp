@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <fstream>
 #include <map>
+#include <memory>
 #include <set>
 #include <unistd.h>
 
@@ -178,7 +179,8 @@ class ReasonRecord : public testing::Test {
     for (const auto& [pos, v] : fields) put(pos, v);
     const fs::path path = dir_ / ("r" + std::to_string(n_++) + ".ret");
     std::ofstream(path, std::ios::binary) << line << "\r\n";
-    MemoryReturnScreen screen;
+    last_ = std::make_unique<MemoryReturnScreen>();
+    MemoryReturnScreen& screen = *last_;
     screen.file = path.string();
     ParseOnlyLookups none;
     test::ScriptedUi ui;
@@ -192,6 +194,7 @@ class ReasonRecord : public testing::Test {
 
   fs::path dir_;
   int n_ = 0;
+  std::unique_ptr<MemoryReturnScreen> last_;  // the screen of the last record read
 };
 
 struct Case {
@@ -316,6 +319,21 @@ TEST_F(ReasonRecord, SpecialForms) {
   std::string want;
   for (const auto& e : nordesteReasons().passes[0].lists[0].entries) adicionaMotivo(want, e.text);
   EXPECT_EQ(all, want);
+}
+
+// Itaú's rejection of an instruction for a title the bank does not have is
+// logged for the clerk, now that the text is the bank's own.
+TEST_F(ReasonRecord, ItauInstructionForAnUnknownTitleIsLogged) {
+  EXPECT_EQ(reasonOf("itau_jan00", "16", {{378, "0021"}}), "TÍTULO NÃO REGISTRADO NO SISTEMA");
+  ASSERT_EQ(last_->cdsErros.size(), 1u);
+  EXPECT_EQ(last_->cdsErros.at(0, "MENSAGEM").asString(),
+            "Instrução Rejeitada! Verifique se ela foi registrada no Banco e em caso afirmativo, corrija antes de "
+            "Processar! ");
+  EXPECT_EQ(reasonOf("itau_jan00", "16", {{378, "2100"}}), "TÍTULO NÃO REGISTRADO NO SISTEMA, ");
+  EXPECT_EQ(last_->cdsErros.size(), 1u);
+  EXPECT_EQ(reasonOf("itau_jan00", "16", {{378, "0121"}}),
+            "INSTRUÇÃO/OCORRÊNCIA NÃO EXISTENTE, TÍTULO NÃO REGISTRADO NO SISTEMA");
+  EXPECT_EQ(last_->cdsErros.size(), 0u);
 }
 
 TEST(ReasonTables, LengthLimitCountsCharacters) {
