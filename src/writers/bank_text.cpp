@@ -60,7 +60,10 @@ std::array<char, 256> buildTable() {
     }
     if (b >= 0x80) plainInPlace(one);  // the accents as RemoveAcentos replaces them
     const char c = one[0];
-    t[static_cast<std::size_t>(b)] = isBankByte(c) ? c : fold(static_cast<unsigned char>(c));
+    // Where RemoveAcentos gives a blank or leaves the byte, the plain form
+    // of the character itself (a closing quote stays a quote).
+    const char own = fold(static_cast<unsigned char>(b));
+    t[static_cast<std::size_t>(b)] = isBankByte(c) && (c != ' ' || own == ' ') ? c : own;
   }
   return t;
 }
