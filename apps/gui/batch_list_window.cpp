@@ -85,14 +85,14 @@ BatchListWindow::BatchListWindow(remessa::ArquivoRemessa& lista, QWidget* parent
   auto* f3 = new QShortcut(QKeySequence(Qt::Key_F3), conta_, nullptr, nullptr, Qt::WidgetShortcut);
   connect(f3, &QShortcut::activated, this, [this] { acao([&] { l_.pesquisarConta(); }); });
   connect(pesquisa, &QToolButton::clicked, this, [this] { acao([&] { l_.pesquisarConta(); }); });
-  connect(novo_, &QPushButton::clicked, this, [this] { acao([&] { l_.novo(); }); });
+  connect(novo_, &QPushButton::clicked, this, [this] { acao([&] { l_.novo(); }, true); });
   connect(altera_, &QPushButton::clicked, this, [this] {
     linhaParaModelo();
-    acao([&] { l_.alterar(); });
+    acao([&] { l_.alterar(); }, true);
   });
   connect(grade_, &QTableView::doubleClicked, this, [this] {
     linhaParaModelo();
-    acao([&] { l_.alterar(); });
+    acao([&] { l_.alterar(); }, true);
   });
   connect(exclui_, &QPushButton::clicked, this, [this] {
     linhaParaModelo();
@@ -121,8 +121,12 @@ void BatchListWindow::linhaParaModelo() {
   if (linha >= 0 && l_.Main.active() && !l_.Main.editing()) l_.Main.moveTo(static_cast<std::size_t>(linha));
 }
 
-void BatchListWindow::acao(const std::function<void()>& f) {
+void BatchListWindow::acao(const std::function<void()>& f, bool releitura) {
   executar(f);
+  // The detail screen changed the batch's instructions and file: the list
+  // reads its rows again (the counts and totals are the query's), on the
+  // same batch.
+  if (releitura && l_.Main.active() && !l_.Main.editing()) executar([&] { l_.Main.refresh(); });
   atualizar();
 }
 

@@ -23,7 +23,7 @@ class BatchListWindow : public QDialog {
   void atualizar();
 
  private:
-  void acao(const std::function<void()>& f);
+  void acao(const std::function<void()>& f, bool releitura = false);
   void linhaParaModelo();
   void imprimir();
 
