@@ -15,6 +15,7 @@
 #include "remessa/arquivo_remessa.hpp"
 #include "remessa/arquivo_remessa_detalhe.hpp"
 #include "remessa/homologacao_telas.hpp"
+#include "reports.hpp"
 #include "rows_dialog.hpp"
 #include "search_window.hpp"
 #include "selection_dialog.hpp"
@@ -110,8 +111,7 @@ bool QtUi::runModal(Screen& screen) {
     return false;
   }
   if (auto* r = dynamic_cast<remessa::TF_Rel_DivergenciaHomologacaoRemessa*>(&screen)) {
-    RowsDialog v(r->caption(), r->Q_DivergenciaHomologacaoBoleto, {}, dono);
-    v.exec();
+    mostrarRelatorioDivergencia(*r, dono);
     return false;
   }
   if (auto* l = dynamic_cast<remessa::ArquivoRemessa*>(&screen)) {
