@@ -7,6 +7,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QCheckBox>
 #include <QDateEdit>
 #include <QtTest/QTest>
 #include <filesystem>
@@ -15,6 +16,7 @@
 #include "desktop_fixture.hpp"
 #include "remessa/arquivo_remessa.hpp"
 #include "roteiro.hpp"
+#include "support/demo_remessa.hpp"
 
 namespace cobranca {
 namespace {
@@ -152,6 +154,57 @@ TEST_P(RemessaDesktop, UnknownAccountIsRefusedAndLeavesNothingToCreate) {
   EXPECT_EQ(filho<QLineEdit>(janela.get(), "EDT_ContaCorrente")->text(), "");
   EXPECT_EQ(filho<QLabel>(janela.get(), "LBL_DescBanco")->text(), "-");
   EXPECT_FALSE(botao("B_Novo")->isEnabled());
+}
+
+TEST_P(RemessaDesktop, AccountSearchWindowChoosesTheAccountFoundAlone) {
+  {
+    Roteiro r;
+    r.quando("TF_PesquisaGlobal", [](QWidget* w) {
+      EXPECT_EQ(w->windowTitle(), "Pesquisa");
+      auto* grade = w->findChild<desktop::Grade*>("grade");
+      ASSERT_NE(grade, nullptr);
+      EXPECT_GT(grade->model()->rowCount(), 1);
+      EXPECT_EQ(grade->model()->headerData(1, Qt::Horizontal).toString(), "Número Conta");
+      auto* localizar = filho<QPushButton>(w, "B_Localizar");
+      EXPECT_FALSE(localizar->isEnabled());
+      QTest::keyClicks(filho<QLineEdit>(w, "ProcurarPor"), "1121");
+      ASSERT_TRUE(localizar->isEnabled());
+      // One account matches: the window chooses it and closes by itself.
+      localizar->click();
+      EXPECT_FALSE(w->isVisible());
+    });
+    filho<QAbstractButton>(janela.get(), "B_Conta")->click();
+  }
+  EXPECT_EQ(filho<QLineEdit>(janela.get(), "EDT_ContaCorrente")->text(), "1121");
+  EXPECT_TRUE(filho<QLabel>(janela.get(), "LBL_DescBanco")->text().startsWith("1      "));
+  EXPECT_TRUE(botao("B_Novo")->isEnabled());
+}
+
+TEST_P(RemessaDesktop, BorderoModeWithoutBorderoIsRefusedAndTheSelectionStaysOpen) {
+  const double lote = test::novaRemessaDemo(db());
+  db().exec("UPDATE orvex_fin.instrucao_titulo SET SEQUENCIAL_REMESSA = NULL WHERE SEQUENCIAL_REMESSA = :l",
+            {{"l", lote}});
+  ASSERT_TRUE(lista->abrirRemessa(lote));
+  janela->atualizar();
+  Roteiro r;
+  r.quando("TF_ArquivoRemessaDetalhe", [](QWidget* d) {
+    filho<QPushButton>(d, "b_Adiciona")->click();
+    EXPECT_EQ(d->findChild<desktop::Grade*>("cxGrid1")->model()->rowCount(), 0);
+    filho<QPushButton>(d, "B_Sair")->click();
+  });
+  r.quando("TF_ArquivoRemessaDetalheAdiciona", [](QWidget* s) {
+    filho<QRadioButton>(s, "cxRadioButton5")->click();
+    EXPECT_TRUE(filho<QLineEdit>(s, "Edit3")->isEnabled());
+    EXPECT_FALSE(filho<QCheckBox>(s, "CheckBox1")->isEnabled());
+    filho<QPushButton>(s, "B_OK")->click();
+    EXPECT_TRUE(s->isVisible());
+    filho<QPushButton>(s, "B_Cancela")->click();
+  });
+  r.mensagem("Borderô não informado!");
+  janela->grade()->selecionarLinha(0);
+  botao("B_Altera")->click();
+  ASSERT_FALSE(r.mensagens.empty());
+  EXPECT_EQ(r.mensagens[0].titulo, "Atenção");
 }
 
 COBRANCA_DB_TEST_SUITE(RemessaDesktop);
