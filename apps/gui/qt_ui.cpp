@@ -106,7 +106,7 @@ bool QtUi::runModal(Screen& screen) {
     return v.exec() == QDialog::Accepted;
   }
   if (auto* f = dynamic_cast<remessa::TF_RelacaoFalhas*>(&screen)) {
-    RowsDialog v(f->caption(), f->falhas, {}, dono);
+    RowsDialog v(f->caption(), f->falhas, {{"MENSAGEM", "Mensagem", Formato::texto}}, dono);
     v.exec();
     return false;
   }

@@ -207,6 +207,57 @@ TEST_P(RemessaDesktop, BorderoModeWithoutBorderoIsRefusedAndTheSelectionStaysOpe
   EXPECT_EQ(r.mensagens[0].titulo, "Atenção");
 }
 
+TEST_P(RemessaDesktop, MarkOnASortedGridRemovesThatInstruction) {
+  const double lote = test::novaRemessaDemo(db());
+  ASSERT_TRUE(lista->abrirRemessa(lote));
+  janela->atualizar();
+  Roteiro r;
+  r.quando("TF_ArquivoRemessaDetalhe", [](QWidget* d) {
+    auto* grade = d->findChild<desktop::Grade*>("cxGrid1");
+    const int antes = grade->model()->rowCount();
+    ASSERT_GT(antes, 1);
+    // Sorted by title number, last first: the mark lands on the row shown.
+    grade->sortByColumn(1, Qt::DescendingOrder);
+    const QString titulo = grade->texto(0, "NUMERO_TITULO");
+    ASSERT_TRUE(grade->model()->setData(grade->model()->index(0, 0), Qt::Checked, Qt::CheckStateRole));
+    EXPECT_EQ(grade->model()->index(0, 0).data(Qt::CheckStateRole).toInt(), Qt::Checked);
+    filho<QPushButton>(d, "b_Exclui")->click();
+    ASSERT_EQ(grade->model()->rowCount(), antes - 1);
+    for (int i = 0; i < grade->model()->rowCount(); ++i) EXPECT_NE(grade->texto(i, "NUMERO_TITULO"), titulo);
+    filho<QPushButton>(d, "B_Sair")->click();
+  });
+  r.mensagem("Deseja remover o(s) registro(s) selecionado(s) ?", "&Sim");
+  janela->grade()->selecionarLinha(0);
+  botao("B_Altera")->click();
+}
+
+TEST_P(RemessaDesktop, FailuresLabelOpensTheFailureList) {
+  const double lote = test::novaRemessaDemo(db());
+  for (int i = 1; i <= 2; ++i)
+    db().exec("INSERT INTO orvex_fin.erros_remessa_plugboleto (ID_ERROS_REMESSA_PLUGBOLETO, SEQUENCIAL_REMESSA, ERRO, "
+              "DATA_INCLUSAO) VALUES (:i, :l, :e, :d)",
+              {{"i", i}, {"l", lote}, {"e", "Falha " + std::to_string(i)}, {"d", DateTime::now()}});
+  ASSERT_TRUE(lista->abrirRemessa(lote));
+  janela->atualizar();
+  Roteiro r;
+  r.quando("TF_ArquivoRemessaDetalhe", [](QWidget* d) {
+    auto* msgs = filho<QLabel>(d, "LBL_Msgs");
+    EXPECT_EQ(msgs->text(), "Existem 2 falha(s)");
+    QTest::mouseClick(msgs, Qt::LeftButton);
+    filho<QPushButton>(d, "B_Sair")->click();
+  });
+  r.quando("RowsDialog", [](QWidget* f) {
+    EXPECT_EQ(f->windowTitle(), "Relação de Falhas - Remessa");
+    auto* grade = f->findChild<desktop::Grade*>("grade");
+    ASSERT_EQ(grade->model()->rowCount(), 2);
+    EXPECT_EQ(grade->model()->headerData(0, Qt::Horizontal).toString(), "Mensagem");
+    EXPECT_EQ(grade->model()->index(1, 0).data().toString(), "Falha 2");
+    filho<QPushButton>(f, "B_Sair")->click();
+  });
+  janela->grade()->selecionarLinha(0);
+  botao("B_Altera")->click();
+}
+
 COBRANCA_DB_TEST_SUITE(RemessaDesktop);
 
 }  // namespace
