@@ -4,6 +4,7 @@
 #include <QApplication>
 #include <QCommandLineParser>
 #include <QMessageBox>
+#include <cstdio>
 
 #include "connection.hpp"
 #include "main_window.hpp"
@@ -31,6 +32,7 @@ int main(int argc, char** argv) {
   c.usuario = parser.value(usuario).toStdString();
   c.empresa = parser.value(empresa).toStdString();
   if (auto erro = conectar(c)) {
+    std::fprintf(stderr, "cobranca-desktop: %s\n", erro->c_str());
     QMessageBox::critical(nullptr, QStringLiteral(".:: Erro ::."), QString::fromStdString(*erro));
     return 1;
   }

@@ -156,6 +156,23 @@ TEST_P(RemessaDesktop, UnknownAccountIsRefusedAndLeavesNothingToCreate) {
   EXPECT_FALSE(botao("B_Novo")->isEnabled());
 }
 
+TEST_P(RemessaDesktop, LeavingANewBatchAsksToSaveAndNoLeavesNoBatch) {
+  digitarConta("1121");
+  Roteiro r;
+  r.quando("TF_ArquivoRemessaDetalhe", [](QWidget* d) {
+    filho<QPushButton>(d, "B_Sair")->click();
+    // Cancel keeps the screen and the batch being typed.
+    EXPECT_TRUE(d->isVisible());
+    filho<QPushButton>(d, "B_Sair")->click();
+    EXPECT_FALSE(d->isVisible());
+  });
+  r.mensagem("Deseja gravar os dados alterados ?", "&Cancelar");
+  r.mensagem("Deseja gravar os dados alterados ?", "&Não");
+  botao("B_Novo")->click();
+  EXPECT_EQ(janela->grade()->model()->rowCount(), 0);
+  EXPECT_EQ(db().scalar("SELECT COUNT(*) FROM orvex_fin.remessa WHERE SEQUENCIAL_CONTA_CORRENTE = 1").asInt(), 0);
+}
+
 TEST_P(RemessaDesktop, AccountSearchWindowChoosesTheAccountFoundAlone) {
   {
     Roteiro r;

@@ -15,7 +15,6 @@
 #include <deque>
 #include <functional>
 #include <memory>
-#include <set>
 #include <string>
 #include <vector>
 
@@ -79,8 +78,12 @@ class Roteiro {
   void verificar() {
     agendar();
     QWidget* w = QApplication::activeModalWidget();
-    if (!w || vistos_.count(w)) return;
-    vistos_.insert(w);
+    if (!w) return;
+    // A window already taken, while it lives: a later window may come up at
+    // the same address (message boxes live on the stack).
+    for (const auto& v : vistos_)
+      if (v == w) return;
+    vistos_.emplace_back(w);
     QPointer<QWidget> guarda(w);
     if (auto* box = qobject_cast<QMessageBox*>(w))
       mensagens.push_back({box->windowTitle().toStdString(), box->text().toStdString()});
@@ -106,7 +109,7 @@ class Roteiro {
 
   std::unique_ptr<QObject> contexto_ = std::make_unique<QObject>();
   std::deque<Item> passos_;
-  std::set<QWidget*> vistos_;
+  std::vector<QPointer<QWidget>> vistos_;
 };
 
 // The child of a window by object name, failing the test when absent.
