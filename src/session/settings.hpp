@@ -23,6 +23,10 @@ inline constexpr SettingKey plugBoletoCnpjSh{"plugboleto_cnpj_sh", "COBRANCA_PLU
 inline constexpr SettingKey plugBoletoTokenSh{"plugboleto_token_sh", "COBRANCA_PLUGBOLETO_TOKEN_SH", true};
 inline constexpr SettingKey plugBoletoCnpjCedente{"plugboleto_cnpj_cedente", "COBRANCA_PLUGBOLETO_CNPJ_CEDENTE",
                                                   false};
+// Extra certificate authorities for the service's TLS (PEM file); empty = the system's.
+inline constexpr SettingKey plugBoletoCaFile{"plugboleto_ca_file", "COBRANCA_PLUGBOLETO_CA_FILE", false};
+// Longest wait for one answer of the service, in milliseconds.
+inline constexpr SettingKey plugBoletoTimeoutMs{"plugboleto_timeout_ms", "COBRANCA_PLUGBOLETO_TIMEOUT_MS", false};
 }  // namespace setting
 
 class Settings {
