@@ -9,6 +9,7 @@
 #include "boundary/registry.hpp"
 #include "cobranca/cobranca.h"
 #include "forms/ui.hpp"
+#include "online/xml_remessa.hpp"
 #include "remessa/arquivo_remessa.hpp"
 
 namespace {
@@ -69,6 +70,7 @@ COBRANCA_API int SetEmpresa(double empresa) { return guarded([&] { cobranca::set
 COBRANCA_API int Ex_F_ArquivoRemessa(int modal) {
   return guarded([&] {
     cobranca::remessa::installBatchListRunner();
+    cobranca::online::installXmlRemessa();
     cobranca::openBatchList(modal != 0);
   });
 }
