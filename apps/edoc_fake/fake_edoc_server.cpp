@@ -74,6 +74,9 @@ FakeEDocServer::FakeEDocServer(int porta) : servidor_(std::make_unique<httplib::
   // The socket already listens: a client that connects before the loop
   // starts waits in the queue.
   thread_ = std::thread([this] { servidor_->listen_after_bind(); });
+  // stop() is a no-op until the loop runs: a server destroyed at once would
+  // otherwise start listening afterwards and never end.
+  while (!servidor_->is_running()) std::this_thread::yield();
 }
 
 FakeEDocServer::~FakeEDocServer() {
