@@ -169,7 +169,11 @@ TEST_P(NotificacaoTest, AFailedStepLeavesNothingOfThatNotificationAndTheNextIsSt
 }
 
 TEST_P(NotificacaoTest, AnAttachmentTheDatabaseRefusesRollsTheNotificationBack) {
-  db().exec("DROP TABLE orvex.notificacao_anexo");
+  {
+    // As the schema's owner: the session's role may not drop tables.
+    Db owner(ConnectionSpec::parse(scratch_->server()));
+    owner.exec("DROP TABLE orvex.notificacao_anexo");
+  }
   TNotificacoes n = notificacao();
   n.adicionarAnexo({"a.zip", arquivo("a.zip", kBinario), {}, 0});
   ListaNotificacoes lista;
