@@ -162,7 +162,8 @@ TEST_P(XmlRemessaTest, TheButtonQueuesOneEMailWithEveryInvoiceByteForByte) {
   Dataset n = db().query("SELECT * FROM orvex.notificacao");
   ASSERT_EQ(n.size(), 1u);
   EXPECT_EQ(n["ASSUNTO"].asString(), "Remessa de 10/03/2025 08:00:00 - conta 702233 agência 0001");
-  EXPECT_NE(n["MENSAGEM"].asString().find("Anexo: XML_50.zip\n"), std::string::npos) << n["MENSAGEM"].asString();
+  EXPECT_NE(n["MENSAGEM"].asString().find("(conta 702233, agência 0001)."), std::string::npos);
+  EXPECT_NE(n["MENSAGEM"].asString().find("Anexo: XML_50.zip"), std::string::npos) << n["MENSAGEM"].asString();
   EXPECT_EQ(n["REMETENTE"].asString(), "cobranca@horizonteazul.com.br");
   EXPECT_EQ(n["DESTINATARIO"].asString(), "cobranca@daycoval.exemplo.com.br;fidc@valeverde.exemplo.com.br");
   EXPECT_EQ(n["ID_PROCESSO_NOTIFICACAO"].asInt(), 1);
