@@ -314,6 +314,21 @@ TEST_P(XmlRemessaTest, MissingDocumentServerParametersInTheirOrder) {
   EXPECT_EQ(ui_->texts(), (std::vector<std::string>{kHostNaoConfigurado}));
 }
 
+TEST_P(XmlRemessaTest, HttpsIsASettingAndNothingElseIsAccepted) {
+  EDocOpcoes https = opcoes();
+  https.protocolo = "https";
+  XmlRemessa x(lib(), https);
+  x.ConfiguraEDoc(2);
+  EXPECT_EQ(x.conexao()->urlBase, "https://127.0.0.1:" + std::to_string(servidor_->porta()));
+  EXPECT_EQ(x.conexao()->cookie, kCookie);
+
+  EDocOpcoes ftp = opcoes();
+  ftp.protocolo = "ftp";
+  XmlRemessa y(lib(), ftp);
+  EXPECT_THROW(y.ConfiguraEDoc(2), Abort);
+  EXPECT_EQ(ui_->texts(), (std::vector<std::string>{"Atenção! Protocolo do eDoc inválido (use http ou https)!"}));
+}
+
 TEST_P(XmlRemessaTest, AnAccountNotSetUpForTheEMailStopsBeforeAnyInvoiceIsFetched) {
   struct Caso {
     const char* sql;
