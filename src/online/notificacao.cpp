@@ -65,7 +65,7 @@ std::string hex(std::string_view bytes) {
   return out;
 }
 
-constexpr const char* kInserirNotificacao =
+constexpr const char* qryInserirNotificacoes =
     "INSERT INTO orvex.notificacao (id_notificacao, id_processo_notificacao, data_criacao, usuario_criacao, tipo, "
     "remetente, destinatario, assunto, mensagem, enviado, tabela, chave, codigo_empresa) "
     "VALUES (:id, :id_processo, :data_criacao, :usuario, :tipo, :remetente, :destinatario, :assunto, :mensagem, 0, "
@@ -73,7 +73,7 @@ constexpr const char* kInserirNotificacao =
 
 // The attachment's key is taken inside the insert; its content travels as
 // hexadecimal text and is stored as the original bytes.
-std::string inserirAnexoSql(Engine engine) {
+std::string qryInserirAnexoNotificacao(Engine engine) {
   return std::string("INSERT INTO orvex.notificacao_anexo (ID_NOTIFICACAO_ANEXO, ID_NOTIFICACAO, ANEXO, NOME_ARQUIVO) "
                      "VALUES (nextval('orvex.sq_notificacao_anexo'), :ID_NOTIFICACAO, ") +
          (engine == Engine::sqlite ? "hextoraw(:ANEXO)" : "decode(:ANEXO, 'hex')") + ", :NOME_ARQUIVO)";
@@ -136,7 +136,7 @@ bool TF_Notify7::notificarUma(TNotificacoes& n) {
     // otherwise send an e-mail without the files it announces.
     Transaction tx(db);
     try {
-      db.exec(kInserirNotificacao, {{"id", id},
+      db.exec(qryInserirNotificacoes, {{"id", id},
                                     {"id_processo", n.idProcesso},
                                     {"data_criacao", lib_.dataHoraServidor().dateOnly()},
                                     {"usuario", trimmed(lib_.usuarioBanco())},
@@ -151,7 +151,7 @@ bool TF_Notify7::notificarUma(TNotificacoes& n) {
     } catch (const std::exception& e) {
       throw FalhaPasso(kErroGerarNotificacao, e.what());
     }
-    const std::string inserirAnexo = inserirAnexoSql(db.engine());
+    const std::string inserirAnexo = qryInserirAnexoNotificacao(db.engine());
     for (const auto& anexo : n.ListaAnexos) {
       if (!anexoDaEntidade(anexo, n.Entidade)) continue;
       std::string conteudo;

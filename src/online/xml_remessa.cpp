@@ -26,7 +26,7 @@ constexpr const char* kParametrosEDoc =
 
 // Q_DadosEmail: the batch, its account, agency and company, and the
 // account's auto text with its notification process.
-constexpr const char* kDadosEmail =
+constexpr const char* Q_DadosEmail =
     "SELECT R.SEQUENCIAL_REMESSA, R.DATA, C.NUMERO_CONTA, C.EMAIL_NOTIFICACAO EMAIL_DESTINATARIO, "
     "COALESCE(C.GERAR_REMESSA_XML_NFE, 0) GERAR_REMESSA_XML_NFE, C.ID_AUTO_TEXTO, A.CODIGO_AGENCIA, "
     "E.CODIGO_EMPRESA, E.CNPJ, E.RAZAO_SOCIAL, E.ENDERECO, E.NUMERO, E.BAIRRO, E.CIDADE, E.UF, E.CEP, "
@@ -41,7 +41,7 @@ constexpr const char* kDadosEmail =
 
 // Q_XML: the authorised NF-e of the outgoing invoices linked to the batch's
 // titles, each once.
-constexpr const char* kNotasRemessa =
+constexpr const char* Q_XML =
     "SELECT DISTINCT NF.CHAVE_ACESSO, NF.NUMERO_DOCUMENTO, NF.SERIE "
     "FROM orvex_fin.instrucao_titulo I "
     "JOIN orvex_fin.titulo_receber T ON T.SEQUENCIAL_TITULO_RECEBER = I.SEQUENCIAL_TITULO_RECEBER "
@@ -231,7 +231,7 @@ bool XmlRemessa::EnviaXMLRemessa(double sequencialRemessa) {
   if (!conexao_) throw std::logic_error("ConfiguraEDoc antes de EnviaXMLRemessa");
 
   Db& db = lib_.db();
-  Dataset dados = db.query(kDadosEmail, {{"SEQUENCIAL_REMESSA", sequencialRemessa}});
+  Dataset dados = db.query(Q_DadosEmail, {{"SEQUENCIAL_REMESSA", sequencialRemessa}});
   if (dados.empty()) return false;
   auto vazio = [&](const char* nome) { return trimmed(dados[nome].asString()).empty(); };
   const char* falta = dados["GERAR_REMESSA_XML_NFE"].asDouble() == 0 ? kContaSemEnvioXml
@@ -265,7 +265,7 @@ bool XmlRemessa::EnviaXMLRemessa(double sequencialRemessa) {
   notificacao.Entidade.adicionarTag("<CONTA_REMESSA>", dados["NUMERO_CONTA"].display());
   notificacao.Entidade.adicionarTag("<AGENCIA_REMESSA>", dados["CODIGO_AGENCIA"].display());
 
-  Dataset q = db.query(kNotasRemessa, {{"SEQUENCIAL_REMESSA", sequencialRemessa}});
+  Dataset q = db.query(Q_XML, {{"SEQUENCIAL_REMESSA", sequencialRemessa}});
   for (std::size_t i = 0; i < q.size(); ++i) {
     Nota nota;
     nota.chave = q.at(i, "CHAVE_ACESSO").asString();

@@ -267,6 +267,23 @@ TEST_P(XmlRemessaTest, AFailedInvoiceEndsTheRunWithNothingQueuedAndNoFileLeft) {
   for (const auto& k : pedidas) EXPECT_EQ(k.size(), 44u) << k;
 }
 
+TEST_P(XmlRemessaTest, AQueueFailureIsReportedAndLeavesNoFile) {
+  {
+    Db owner(ConnectionSpec::parse(scratch_->server()));
+    owner.exec("DROP TABLE orvex.notificacao_anexo");
+  }
+  XmlRemessa x(lib(), opcoes());
+  x.ConfiguraEDoc(2);
+  EXPECT_FALSE(x.EnviaXMLRemessa(50));
+  ASSERT_EQ(ui_->shown.size(), 2u) << mensagens();
+  EXPECT_EQ(ui_->shown[0].text.rfind("Erro ao gerar Anexo Notificação. Erro: ", 0), 0u) << mensagens();
+  EXPECT_EQ(ui_->shown[1].kind, MessageKind::erro);
+  EXPECT_EQ(ui_->shown[1].text, kErroEnviarXml);
+  EXPECT_EQ(count("SELECT count(*) FROM orvex.notificacao"), 0);
+  EXPECT_FALSE(x.idNotificacao.has_value());
+  EXPECT_TRUE(semArquivosTemporarios());
+}
+
 TEST_P(XmlRemessaTest, ABatchWithoutInvoicesSendsTheEmptyArchive) {
   db().exec("UPDATE orvex_fin.instrucao_titulo SET SEQUENCIAL_REMESSA = NULL WHERE SEQUENCIAL_REMESSA = 50");
   db().exec("DELETE FROM orvex_fin.relacionamento_titulo_receber WHERE SEQUENCIAL_TITULO_RECEBER = 1091");
