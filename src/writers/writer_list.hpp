@@ -10,7 +10,10 @@
   X(bradesco)               \
   X(brasil)                 \
   X(brasil_cbr641_7pos)     \
-  X(fidcs_exodus)
+  X(fidcs_exodus)           \
+  X(kobold)                 \
+  X(trend_bank)             \
+  X(zfac)
 
 namespace cobranca::writers {
 #define COBRANCA_DECLARE_WRITER(name) extern const WriterDef name;
