@@ -108,7 +108,9 @@ COBRANCA_API const char* cobranca_export_name(int index) {
   }
 #define COBRANCA_EXPORT(name, routine) \
   COBRANCA_API void name(void* screen_ref) { guarded([&] { routine(screen_ref); }); }
-COBRANCA_WRITERS(COBRANCA_EXPORT_WRITER)
+#define COBRANCA_WRITER(name) COBRANCA_EXPORT_WRITER(name)
+#include "writers/writers.inc"
+#undef COBRANCA_WRITER
 COBRANCA_READER_EXPORTS(COBRANCA_EXPORT)
 #undef COBRANCA_EXPORT_WRITER
 #undef COBRANCA_EXPORT

@@ -129,7 +129,8 @@ TEST_P(EveryWriter, WritesSoundFilesAndRefusesCleanly) {
     // A negative amount on the second row: refused naming the title, nothing left.
     const int accepted = e.writer->layouts.front().indexes.front();
     const Dataset& own = rowsFor(e, accepted, 2);
-    Dataset negative = withValue(own, 1, "VALOR", "-12345");
+    // (every amount a layout may read as the title's value).
+    Dataset negative = withValue(withValue(own, 1, "VALOR", "-12345"), 1, "VALOR_ABERTO", "-12345");
     ui_.shown.clear();
     EXPECT_FALSE(run(e, negative, accepted));
     ASSERT_EQ(ui_.shown.size(), 1u);
