@@ -526,6 +526,18 @@ std::optional<double> ReturnServices::nextErrorId() {
   return session_.proximoSequencial("ORVEX_FIN.SQ_LOG_RETORNO_ERRO");
 }
 
+void ReturnServices::beginRecord() {
+  savepoint_ = db_.engine() == Engine::postgresql && db_.inTransaction();
+  if (savepoint_) db_.exec("SAVEPOINT cobranca_registro");
+}
+
+void ReturnServices::endRecord(bool succeeded) {
+  if (!savepoint_) return;
+  savepoint_ = false;
+  if (!succeeded) db_.exec("ROLLBACK TO SAVEPOINT cobranca_registro");
+  db_.exec("RELEASE SAVEPOINT cobranca_registro");
+}
+
 ImportReport importWithDatabase(const ReaderDef& def, ReturnScreen& screen, GlobalLibrary& session, Ui& ui) {
   ReturnServices services(session, screen.batch(), ui);
   Db& db = session.db();

@@ -10,6 +10,7 @@
 #include "readers/reader_engine.hpp"
 #include "readers/readers.hpp"
 #include "readers/return_services.hpp"
+#include "support/bradesco_return.hpp"
 #include "support/scripted_ui.hpp"
 #include "support/test_db.hpp"
 
@@ -288,7 +289,8 @@ TEST_P(ReturnServicesTest, ReaderExportEndToEnd) {
   const auto dir = std::filesystem::temp_directory_path() / ("cobranca_e2e_" + std::to_string(::getpid()));
   std::filesystem::create_directories(dir);
   const auto path = dir / "CB150525.RET";
-  std::ofstream(path, std::ios::binary) << "02RETORNO\r\n" << detail << "\r\n9\r\n";
+  std::ofstream(path, std::ios::binary) << test::bradescoHeader() << "\r\n" << detail << "\r\n"
+                                        << test::bradescoTrailer(3) << "\r\n";
 
   MemoryReturnScreen screen;
   screen.file = path.string();
