@@ -11,7 +11,7 @@ namespace cobranca::test {
 inline void putAt(std::string& s, int pos, const std::string& v) { s.replace(static_cast<std::size_t>(pos - 1), v.size(), v); }
 
 inline std::string sequence(int seq) {
-  char b[8];
+  char b[16];
   std::snprintf(b, sizeof b, "%06d", seq);
   return b;
 }
