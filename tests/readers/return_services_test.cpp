@@ -239,6 +239,9 @@ TEST_P(ReturnServicesTest, CompletionFollowsTheErpRoutines) {
     EXPECT_EQ(r.get(Col::DESCRICAO_OCORRENCIA).asString(), "Liquidação");
     EXPECT_EQ(r.get(Col::CODIGO_HISTORICO).asInt(), c.historico) << c.carteira;
     EXPECT_EQ(r.get(Col::CODIGO_TIPO_BAIXA).asInt(), c.tipoBaixa) << c.carteira;
+    // Numbers on both engines (the embedded one hands the expression over as text).
+    EXPECT_TRUE(r.get(Col::CODIGO_HISTORICO).isInt()) << c.carteira;
+    EXPECT_TRUE(r.get(Col::CODIGO_TIPO_BAIXA).isInt()) << c.carteira;
   }
   for (const auto& [carteira, credit] : {std::pair{9.0, 12.0}, std::pair{5.0, 11.0}}) {
     double caucionada = 0;
