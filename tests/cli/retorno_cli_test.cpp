@@ -12,6 +12,7 @@
 
 #include "support/bradesco_return.hpp"
 #include "support/run_command.hpp"
+#include "support/test_db.hpp"
 
 namespace cobranca {
 namespace {
@@ -218,6 +219,84 @@ TEST(RetornoCli, EncodingsInJson) {
   EXPECT_EQ(j["resumo"]["fora_do_leiaute"][0]["linha"], 2);
   EXPECT_EQ(j["resumo"]["fora_do_leiaute"][0]["problema"], "tipo de registro 0x80 desconhecido: a linha não foi lida");
 }
+
+// Storing a return: the same file for the same account is stored once
+// unless the user asks again with --forcar; a damaged or empty file is not
+// stored without it either; nothing is half stored.
+class RetornoCliDb : public test::DbTest {
+ protected:
+  void SetUp() override {
+    withDemo_ = true;
+    DbTest::SetUp();
+    lib().disconnect();  // the command line opens its own session
+  }
+  std::string importing(const fs::path& file, const std::string& more = "") const {
+    return "--db '" + scratch_->server() + "' --json retorno importar --leitor bradesco --conta 2 --gravar --arquivo " +
+           shellQuoted(file) + more;
+  }
+  long long stored() {
+    auto g = secondSession();
+    return g->db().scalar("SELECT COUNT(*) FROM orvex_fin.retorno").asInt();
+  }
+};
+
+TEST_P(RetornoCliDb, AReturnIsStoredOnceUnlessForced) {
+  TempDir dir;
+  const fs::path file = dir.write("CB150525.RET", joined(test::bradescoFile(2)));
+  auto r = runCli(importing(file));
+  ASSERT_EQ(r.status, 0) << r.err;
+  const auto first = nlohmann::json::parse(r.out);
+  EXPECT_EQ(first["gravado"]["linhas"], 2);
+  EXPECT_EQ(first["resumo"]["sha256"].get<std::string>().size(), 64u);
+  EXPECT_EQ(stored(), 1);
+
+  // The same bytes under another name: refused, nothing stored.
+  const fs::path copy = dir.write("CB150525-copia.RET", joined(test::bradescoFile(2)));
+  r = runCli(importing(copy));
+  EXPECT_EQ(r.status, 1);
+  const auto again = nlohmann::json::parse(r.out);
+  EXPECT_FALSE(again.contains("gravado"));
+  const std::string refusal = "Este arquivo (o mesmo conteúdo, para a mesma conta) já foi gravado no retorno " +
+                              Value(first["gravado"]["sequencial_retorno"].get<double>()).display() +
+                              ": nada foi gravado. Use --forcar para gravá-lo de novo.";
+  EXPECT_EQ(again["nao_gravado"], refusal);
+  EXPECT_EQ(r.err, "cobranca: " + refusal + "\n");
+  EXPECT_EQ(stored(), 1);
+
+  // Asked for: stored a second time.
+  r = runCli(importing(copy, " --forcar"));
+  EXPECT_EQ(r.status, 0) << r.err;
+  EXPECT_EQ(stored(), 2);
+
+  // Another file is a new return.
+  r = runCli(importing(dir.write("CB160525.RET", joined(test::bradescoFile(3)))));
+  EXPECT_EQ(r.status, 0) << r.err;
+  EXPECT_EQ(stored(), 3);
+}
+
+TEST_P(RetornoCliDb, ADamagedOrEmptyFileIsNotStoredWithoutForcar) {
+  TempDir dir;
+  std::vector<std::string> lines = test::bradescoFile(3);
+  lines[1] += lines[2];  // a lost line break
+  lines.erase(lines.begin() + 2);
+  const std::string damaged = "O arquivo de retorno não está como o leiaute diz (veja \"Linhas fora do leiaute\" e as "
+                              "divergências no resumo): nada foi gravado. Corrija o arquivo, ou use --forcar para "
+                              "gravá-lo assim mesmo.";
+  for (const std::string& bytes : {joined(lines, "\r\n"), std::string()}) {
+    const fs::path file = dir.write("CB150525.RET", bytes);
+    auto r = runCli(importing(file));
+    EXPECT_EQ(r.status, 1);
+    EXPECT_EQ(nlohmann::json::parse(r.out)["nao_gravado"], damaged);
+    EXPECT_EQ(stored(), 0);
+  }
+  const fs::path file = dir.write("CB150525.RET", joined(lines, "\r\n"));
+  auto r = runCli(importing(file, " --forcar"));
+  EXPECT_EQ(r.status, 1);  // stored, and still not a success: the file is damaged
+  EXPECT_EQ(nlohmann::json::parse(r.out)["gravado"]["linhas"], 3);
+  EXPECT_EQ(stored(), 1);
+}
+
+COBRANCA_DB_TEST_SUITE(RetornoCliDb);
 
 }  // namespace
 }  // namespace cobranca
