@@ -9,6 +9,7 @@
 #include "readers/readers.hpp"
 #include "readers/return_services.hpp"
 #include "readers/return_store.hpp"
+#include "session/erp_schema.hpp"
 
 namespace cobranca::cli {
 namespace {
@@ -97,6 +98,11 @@ void runImport(Context& ctx, const ImportOptions& o) {
     // only reads, and on the server a transaction around it would let one
     // record's database error end it for every record after.
     if (o.store) {
+      // Storing keeps the file's fingerprint, in a table of a newer schema.
+      const int version = schemaVersion(g.db()), latest = latestSchemaVersion(g.db().engine());
+      if (version < latest)
+        throw CliError("O esquema do banco está na versão " + std::to_string(version) + " e esta versão grava retornos "
+                       "na versão " + std::to_string(latest) + ": execute 'cobranca db init' para atualizá-lo.");
       tx.emplace(g.db());
       stored = openReturnBatch(g, screen.currentBatch, o.file);
       screen.log = stored.log;

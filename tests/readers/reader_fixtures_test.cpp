@@ -4,6 +4,7 @@
 // without a database: the values of a few records, not only a count.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 
@@ -59,10 +60,17 @@ class RealFiles : public testing::TestWithParam<FileCase> {};
 
 TEST_P(RealFiles, ReadWithTheReaderOfTheirBank) {
   const FileCase& c = GetParam();
-  if (!fs::exists(fixture(c.file))) GTEST_SKIP() << "fixtures not present: " << fixture(c.file);
+  if (!fs::exists(fixture(c.file))) {
+    if (std::getenv("CI")) FAIL() << "fixtures not present: " << fixture(c.file);
+    GTEST_SKIP() << "fixtures not present: " << fixture(c.file);
+  }
   auto r = import(c.reader, fixture(c.file));
   ASSERT_EQ(r->screen.cdsRetorno.size(), c.rows);
   EXPECT_TRUE(r->report.dropped.empty());
+  // A bank's own file is what its layout says, line by line, and its trailer's count agrees.
+  EXPECT_FALSE(r->report.damaged()) << testing::PrintToString(r->report.summary());
+  EXPECT_EQ(r->report.headerLine, 1);
+  EXPECT_EQ(r->report.trailerLine, r->report.lines);
   EXPECT_TRUE(r->ui.shown.empty()) << r->ui.shown.front().text;
   for (const auto& e : c.expect) {
     SCOPED_TRACE(c.file + " row " + std::to_string(e.row));
