@@ -89,6 +89,7 @@ struct ReturnFile::Source {
   std::array<char, 64 * 1024> buf{};
   std::size_t at = 0, size = 0;
   int pending = -2;            // a byte read ahead after a CR (-2: none)
+  bool hashing = true;         // the counting pass needs no fingerprint
   Sha256 sha;
 
   ~Source() {
@@ -138,6 +139,7 @@ void ReturnFile::rewind() {
   s.at = s.size = 0;
   s.pending = -2;
   s.sha = Sha256();
+  s.hashing = true;
   lineNo_ = 0;
   passBytes_ = 0;
 }
@@ -168,7 +170,7 @@ int ReturnFile::get() {
     if (s.fd >= 0 && passBytes_ > s.maxBytes)
       throw fileError(path_, "passa do limite de " + std::to_string(s.maxBytes) +
                                  " bytes de um arquivo de retorno: não foi lido.");
-    s.sha.update(std::string_view(s.buf.data(), got));
+    if (s.hashing) s.sha.update(std::string_view(s.buf.data(), got));
     s.at = 0;
     s.size = got;
   }
@@ -200,6 +202,7 @@ bool ReturnFile::nextRaw(std::string& raw, std::size_t& length, bool& ended) {
 
 void ReturnFile::scan() {
   rewind();
+  src_->hashing = false;
   std::string raw;
   std::size_t length = 0;
   bool ended = false, valid = true, multibyte = false, bom = false;

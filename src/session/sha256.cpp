@@ -1,5 +1,7 @@
 #include "session/sha256.hpp"
 
+#include <algorithm>
+
 namespace cobranca {
 namespace {
 
@@ -50,8 +52,20 @@ void Sha256::block(const unsigned char* p) {
 
 void Sha256::update(std::string_view bytes) {
   total_ += bytes.size();
-  for (unsigned char c : bytes) {
-    buf_[used_++] = c;
+  const auto* p = reinterpret_cast<const unsigned char*>(bytes.data());
+  std::size_t n = bytes.size();
+  while (n > 0) {
+    if (used_ == 0 && n >= 64) {  // whole blocks straight from the input
+      block(p);
+      p += 64;
+      n -= 64;
+      continue;
+    }
+    const std::size_t take = std::min(n, 64 - used_);
+    std::copy(p, p + take, buf_.begin() + static_cast<std::ptrdiff_t>(used_));
+    used_ += take;
+    p += take;
+    n -= take;
     if (used_ == 64) {
       block(buf_.data());
       used_ = 0;
