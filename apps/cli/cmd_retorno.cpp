@@ -1,6 +1,7 @@
 // cobranca retorno importar | retorno leitores
 #include <iostream>
 #include <optional>
+#include <sstream>
 
 #include "commands.hpp"
 #include "output.hpp"
@@ -8,6 +9,7 @@
 #include "readers/readers.hpp"
 #include "readers/return_services.hpp"
 #include "readers/return_store.hpp"
+#include "session/erp_schema.hpp"
 
 namespace cobranca::cli {
 namespace {
@@ -18,7 +20,7 @@ struct ImportOptions {
   std::string reader, file;
   double account = 0, bank = 0;
   int layout = 1;
-  bool store = false, parseOnly = false;
+  bool store = false, parseOnly = false, force = false;
 };
 
 // The columns that at least one row holds, for a table a person can read.
@@ -43,10 +45,21 @@ nlohmann::json summaryJson(const ImportReport& rep) {
   nlohmann::json dropped = nlohmann::json::array();
   for (const auto& d : rep.dropped) dropped.push_back({{"linha", d.line}, {"motivo", d.reason}});
   nlohmann::json other = nlohmann::json::object();
-  for (const auto& [type, lines] : rep.otherTypes) other[std::string(1, type)] = lines;
+  for (const auto& [type, lines] : rep.otherTypes) other[fromCp1252(std::string(1, type))] = lines;
+  nlohmann::json irregular = nlohmann::json::array();
+  for (const auto& i : rep.irregular) irregular.push_back({{"linha", i.line}, {"problema", i.what}});
+  auto lineOrNull = [](long l) { return l ? nlohmann::json(l) : nlohmann::json(); };
   return {{"leitor", rep.reader},
           {"recusado", rep.refused},
+          {"codificacao", rep.encoding},
           {"linhas_arquivo", rep.lines},
+          {"linha_header", lineOrNull(rep.headerLine)},
+          {"linha_trailer", lineOrNull(rep.trailerLine)},
+          {"linhas_vazias", rep.blankLines},
+          {"fora_do_leiaute", irregular},
+          {"divergencias", rep.mismatches},
+          {"danificado", rep.damaged()},
+          {"sha256", rep.contentHash},
           {"registros_lidos", rep.records},
           {"linhas_retorno", rep.rows},
           {"titulos_encontrados", rep.titlesFound},
@@ -74,6 +87,8 @@ void runImport(Context& ctx, const ImportOptions& o) {
 
   ImportReport report;
   StoredBatch stored;
+  std::string notStored;  // why --gravar stored nothing
+  std::optional<Transaction> tx;
   if (o.parseOnly) {
     ParseOnlyLookups none;
     report = importReturn(*def, screen, none);
@@ -82,35 +97,63 @@ void runImport(Context& ctx, const ImportOptions& o) {
     // Storing keeps the batch and its rows together. Without it the import
     // only reads, and on the server a transaction around it would let one
     // record's database error end it for every record after.
-    std::optional<Transaction> tx;
     if (o.store) {
+      // Storing keeps the file's fingerprint, in a table of a newer schema.
+      const int version = schemaVersion(g.db()), latest = latestSchemaVersion(g.db().engine());
+      if (version < latest)
+        throw CliError("O esquema do banco está na versão " + std::to_string(version) + " e esta versão grava retornos "
+                       "na versão " + std::to_string(latest) + ": execute 'cobranca db init' para atualizá-lo.");
       tx.emplace(g.db());
       stored = openReturnBatch(g, screen.currentBatch, o.file);
       screen.log = stored.log;
     }
     report = importWithDatabase(*def, screen, g);
     if (o.store && !report.refused) {
-      storeReturnRows(g.db(), screen, stored);
-      tx->commit();
+      const std::optional<double> earlier = storedReturnWith(g.db(), screen.currentBatch, report.contentHash);
+      if (report.damaged() && !o.force) {
+        notStored = "O arquivo de retorno não está como o leiaute diz (veja \"Linhas fora do leiaute\" e as "
+                    "divergências no resumo): nada foi gravado. Corrija o arquivo, ou use --forcar para gravá-lo "
+                    "assim mesmo.";
+      } else if (earlier && !o.force) {
+        notStored = "Este arquivo (o mesmo conteúdo, para a mesma conta) já foi gravado no retorno " +
+                    Value(*earlier).display() + ": nada foi gravado. Use --forcar para gravá-lo de novo.";
+      } else {
+        storeReturnRows(g.db(), screen, stored);
+        recordReturnContents(g.db(), stored, screen.currentBatch, report.contentHash,
+                             report.bytes, earlier.has_value());
+      }
     }
   }
+  const bool storedNow = o.store && !report.refused && notStored.empty();
 
+  // The output is built whole before anything is committed, so that nothing
+  // can fail between a commit and the answer that says what was stored.
+  std::string text;
   if (ctx.json) {
     nlohmann::json out{{"linhas", toJson(screen.cdsRetorno)}, {"erros", toJson(screen.cdsErros)},
                        {"resumo", summaryJson(report)}};
-    if (o.store && !report.refused)
+    if (storedNow)
       out["gravado"] = {{"sequencial_retorno", stored.retorno}, {"id_log_retorno", stored.log},
                         {"linhas", stored.rows}, {"erros", stored.errors}};
-    std::cout << out.dump(2) << '\n';
+    if (!notStored.empty()) out["nao_gravado"] = notStored;
+    // Text from a bank's file is never allowed to make the answer fail.
+    text = out.dump(2, ' ', false, nlohmann::json::error_handler_t::replace) + "\n";
   } else {
-    if (screen.cdsRetorno.size()) printTable(std::cout, writtenColumns(screen.cdsRetorno));
-    std::cout << '\n';
-    for (const auto& line : report.summary()) std::cout << line << '\n';
-    if (o.store && !report.refused)
-      std::cout << "Gravado no retorno " << Value(stored.retorno).display() << ": " << stored.rows << " linha(s), "
-                << stored.errors << " erro(s).\n";
+    std::ostringstream os;
+    if (screen.cdsRetorno.size()) printTable(os, writtenColumns(screen.cdsRetorno));
+    os << '\n';
+    for (const auto& line : report.summary()) os << line << '\n';
+    if (storedNow)
+      os << "Gravado no retorno " << Value(stored.retorno).display() << ": " << stored.rows << " linha(s), "
+         << stored.errors << " erro(s).\n";
+    text = os.str();
   }
-  if (report.refused) throw Abort{};
+  if (storedNow) tx->commit();
+  std::cout << text << std::flush;
+
+  if (!notStored.empty()) throw CliError(notStored);
+  // A file that was refused, damaged or lost records does not end as a success.
+  if (report.refused || report.damaged() || !report.dropped.empty()) throw Abort{};
 }
 
 }  // namespace
@@ -127,6 +170,8 @@ void addRetornoCommands(CLI::App& app, Context& ctx) {
   imp->add_option("--banco", o.bank, "Banco do retorno (padrão: o do leitor)");
   imp->add_option("--layout", o.layout, "0 CNAB240 Febraban, 1 CNAB 400 (padrão), 2 CNAB 444, 3 CNAB240 Autbank");
   imp->add_flag("--gravar", o.store, "Grava as linhas num retorno (orvex_fin.retorno / arquivo_retorno)");
+  imp->add_flag("--forcar", o.force,
+                "Grava mesmo um arquivo já gravado antes para a mesma conta, ou um arquivo fora do leiaute");
   imp->add_flag("--sem-consultas", o.parseOnly, "Só lê o arquivo, sem procurar títulos e contas no banco");
   imp->callback([&ctx] { runImport(ctx, o); });
 

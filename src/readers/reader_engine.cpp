@@ -2,8 +2,7 @@
 
 #include <algorithm>
 #include <array>
-#include <fstream>
-#include <sstream>
+#include <optional>
 
 #include "readers/fields.hpp"
 #include "readers/reason_codes.hpp"
@@ -20,26 +19,6 @@ using Inputs = std::array<Value, kInputCount>;
 std::size_t slot(In i) { return static_cast<std::size_t>(i); }
 
 bool contains(const std::vector<int>& v, int x) { return std::find(v.begin(), v.end(), x) != v.end(); }
-
-std::vector<std::string> readLines(const std::string& path) {
-  std::ifstream f(path, std::ios::binary);
-  if (!f) throw std::runtime_error("Não foi possível abrir o arquivo de retorno \"" + path + "\".");
-  std::ostringstream all;
-  all << f.rdbuf();
-  if (f.bad()) throw std::runtime_error("Não foi possível ler o arquivo de retorno \"" + path + "\".");
-  const std::string text = all.str();
-  std::vector<std::string> lines;
-  std::size_t start = 0;
-  while (start < text.size()) {
-    std::size_t end = text.find('\n', start);
-    if (end == std::string::npos) end = text.size();
-    std::string line = text.substr(start, end - start);
-    if (!line.empty() && line.back() == '\r') line.pop_back();
-    lines.push_back(std::move(line));
-    start = end + 1;
-  }
-  return lines;
-}
 
 bool startsWith(std::string_view s, std::string_view p) { return s.substr(0, p.size()) == p; }
 
@@ -246,6 +225,17 @@ std::string describeTypes(const std::string_view types) {
   return out;
 }
 
+// A record type as the summary shows it: the character in quotes, or its
+// code when it is a control character.
+std::string typeText(char type) {
+  const auto c = static_cast<unsigned char>(type);
+  if (c < 0x20 || c == 0x7F || (c >= 0x80 && c < 0xA0)) {
+    static const char digits[] = "0123456789ABCDEF";
+    return std::string("0x") + digits[c >> 4] + digits[c & 0xF];
+  }
+  return "\"" + fromCp1252(std::string_view(&type, 1)) + "\"";
+}
+
 std::string lineList(const std::vector<long>& lines) {
   std::string out;
   const std::size_t shown = std::min<std::size_t>(lines.size(), 10);
@@ -292,24 +282,250 @@ int requiredLength(const ReaderDef& def) {
   return std::min(end, 400);
 }
 
+int recordLength(int layout) { return layout == 2 ? 444 : 400; }
+
+bool ImportReport::damaged() const {
+  return !irregular.empty() || !mismatches.empty() ||
+         std::any_of(dropped.begin(), dropped.end(), [](const DroppedRecord& d) { return d.damaged; });
+}
+
 std::vector<std::string> ImportReport::summary() const {
   std::vector<std::string> out;
   out.push_back("Leitor: " + reader);
+  if (!encoding.empty()) out.push_back("Codificação: " + encoding);
   out.push_back("Linhas do arquivo: " + std::to_string(lines));
+  if (!refused || headerLine || trailerLine)
+    out.push_back(std::string("Header: ") + (headerLine ? "linha " + std::to_string(headerLine) : "nenhum") +
+                  "; trailer: " + (trailerLine ? "linha " + std::to_string(trailerLine) : "nenhum"));
   out.push_back("Registros de detalhe lidos: " + std::to_string(records));
   out.push_back("Linhas de retorno incluídas: " + std::to_string(rows));
   out.push_back("Títulos encontrados: " + std::to_string(titlesFound) +
                 "; não encontrados: " + std::to_string(titlesNotFound));
   if (skippedByRule) out.push_back("Registros ignorados pelo leiaute: " + std::to_string(skippedByRule));
+  for (const auto& [type, at] : otherTypes)
+    out.push_back("Linhas do tipo " + typeText(type) + ", que o leitor não lê: " + std::to_string(at.size()) +
+                  " (linhas " + lineList(at) + ")");
+  if (!blankLines.empty())
+    out.push_back("Linhas vazias: " + std::to_string(blankLines.size()) + " (linhas " + lineList(blankLines) + ")");
   out.push_back("Registros descartados: " + std::to_string(dropped.size()));
   for (const auto& d : dropped) out.push_back("  linha " + std::to_string(d.line) + ": " + d.reason);
+  if (!irregular.empty()) {
+    out.push_back("Linhas fora do leiaute: " + std::to_string(irregular.size()));
+    for (const auto& i : irregular) out.push_back("  linha " + std::to_string(i.line) + ": " + i.what);
+  }
+  for (const auto& m : mismatches) out.push_back(m);
   for (const auto& n : notices) out.push_back(n);
   return out;
 }
 
-ImportReport importReturn(const ReaderDef& def, ReturnScreen& screen, ReturnLookups& lookups,
-                          const ReasonLookup& reasons, Ui& ui) {
-  ReaderRun run{def, screen, lookups, reasons, ui, {}, 0, 0, 0, {}, {}, 0, 0, {}};
+namespace {
+
+bool isDigit(char c) { return c >= '0' && c <= '9'; }
+bool allBlank(std::string_view s) {
+  return std::all_of(s.begin(), s.end(), [](char c) { return c == ' ' || c == '\x1a'; });
+}
+
+// Walks the lines of the file for the frame: sorts each line into header,
+// detail, trailer, other types, blank or irregular, and hands the detail
+// records to the reader. Every line ends in exactly one of those places.
+class LineSorter {
+ public:
+  LineSorter(ReaderRun& run, Reader& reader, int layout)
+      : run_(run), rep_(run.report), reader_(reader), length_(static_cast<std::size_t>(recordLength(layout))),
+        needed_(static_cast<std::size_t>(requiredLength(run.def))), countsRecords_(layout != 2) {}
+
+  void line(const FileLine& fl) {
+    if (fl.length == 0 || (fl.length == 1 && fl.text == "\x1a")) {  // nothing, or the old end-of-file mark
+      rep_.blankLines.push_back(fl.number);
+      return;
+    }
+    std::string_view text = fl.text;
+    std::size_t length = fl.length;
+    // Blanks after the record (some transfer programs pad lines) hold nothing.
+    if (length > length_ && length <= text.size() && allBlank(text.substr(length_))) {
+      text = text.substr(0, length_);
+      length = length_;
+    }
+    if (length > length_) {
+      const std::size_t pieces = length / length_;
+      bool merged = length % length_ == 0 && length == text.size();
+      for (std::size_t p = 0; merged && p < pieces; ++p) merged = isDigit(text[p * length_]);
+      if (merged) {
+        irregular(fl.number, std::to_string(pieces) + " registros de " + std::to_string(length_) +
+                                 " caracteres na mesma linha (falta a quebra de linha entre eles): lidos um a um");
+        for (std::size_t p = 0; p < pieces; ++p) record(text.substr(p * length_, length_), fl.number);
+        return;
+      }
+      ++recordsSeen_;
+      resolvePendingTrailer();
+      const std::string what = "linha de " + std::to_string(length) + " caracteres, mais que os " +
+                               std::to_string(length_) + " de um registro: não foi lida";
+      if (isDetail(text.front())) {
+        ++rep_.records;
+        rep_.dropped.push_back({fl.number, "registro de detalhe: " + what, true});
+      } else {
+        irregular(fl.number, what);
+      }
+      return;
+    }
+    record(text, fl.number);
+  }
+
+  void end() {
+    if (pendingTrailer_) {
+      rep_.trailerLine = pendingTrailer_;
+      checkTrailerCount();
+    }
+    const bool anyRecord = recordsSeen_ > 0;
+    if (!anyRecord) rep_.mismatches.push_back("O arquivo não tem nenhum registro: está vazio.");
+    if (anyRecord && !rep_.headerLine)
+      rep_.mismatches.push_back("O arquivo não começa por um header (registro do tipo \"0\").");
+    if (anyRecord && !rep_.trailerLine)
+      rep_.mismatches.push_back("O arquivo não termina num trailer (registro do tipo \"9\"): pode estar incompleto.");
+  }
+
+ private:
+  bool isDetail(char type) const { return run_.def.detailTypes.find(type) != std::string_view::npos; }
+
+  void irregular(long line, std::string what) { rep_.irregular.push_back({line, std::move(what)}); }
+
+  // A '9' followed by more records was no trailer.
+  void resolvePendingTrailer() {
+    if (!pendingTrailer_) return;
+    irregular(pendingTrailer_, "registro de trailer (tipo \"9\") no meio do arquivo: não foi lido");
+    pendingTrailer_ = 0;
+  }
+
+  void record(std::string_view rec, long lineNo) {
+    ++recordsSeen_;
+    resolvePendingTrailer();
+    for (const auto& h : run_.def.headers)
+      if (!h.firstPass) keep(h, rec);
+    const char type = rec.front();
+    const bool first = recordsSeen_ == 1;
+    const std::string sizeNote = rec.size() < length_ ? "registro com " + std::to_string(rec.size()) +
+                                                            " caracteres; o leiaute tem " + std::to_string(length_)
+                                                      : std::string();
+    if (type == '0') {
+      if (!first) return irregular(lineNo, "registro de header (tipo \"0\") no meio do arquivo: não foi lido");
+      rep_.headerLine = lineNo;
+      if (!sizeNote.empty()) irregular(lineNo, "header: " + sizeNote);
+      return;
+    }
+    if (type == '9') {
+      pendingTrailer_ = lineNo;
+      trailer_ = std::string(rec);
+      if (!sizeNote.empty()) irregular(lineNo, "trailer: " + sizeNote);
+      return;
+    }
+    if (!isDetail(type)) {
+      if (!isDigit(type))
+        return irregular(lineNo, "tipo de registro " + typeText(type) + " desconhecido: a linha não foi lida");
+      if (!sizeNote.empty()) irregular(lineNo, "registro do tipo " + typeText(type) + ": " + sizeNote);
+      rep_.otherTypes[type].push_back(lineNo);
+      return;
+    }
+    ++rep_.records;
+    if (rec.size() < needed_) {
+      rep_.dropped.push_back({lineNo, "registro de detalhe com " + std::to_string(rec.size()) +
+                                          " caracteres, curto demais: o leitor lê até a posição " +
+                                          std::to_string(needed_),
+                              true});
+      return;
+    }
+    if (!sizeNote.empty()) irregular(lineNo, "detalhe: " + sizeNote + " (lido: os campos do leitor estão na linha)");
+    bool succeeded = false;
+    run_.lookups.beginRecord();
+    try {
+      if (!reader_.detail(rec)) ++rep_.skippedByRule;
+      succeeded = true;
+    } catch (const RecordAbort& e) {
+      rep_.dropped.push_back({lineNo, e.reason});
+    } catch (const Abort&) {
+      rep_.dropped.push_back({lineNo, "importação do registro interrompida"});
+    } catch (const std::exception& e) {
+      rep_.dropped.push_back({lineNo, e.what()});
+    }
+    run_.lookups.endRecord(succeeded);
+  }
+
+  // Every record of a CNAB 400 file ends with its sequence number, so the
+  // trailer's is the number of records the bank wrote.
+  void checkTrailerCount() {
+    if (!countsRecords_ || trailer_.size() < 400) return;
+    const std::string_view field = std::string_view(trailer_).substr(394, 6);
+    if (!std::all_of(field.begin(), field.end(), isDigit)) return;
+    const long written = std::stol(std::string(field));
+    if (written == 0 || written == recordsSeen_) return;
+    rep_.mismatches.push_back("O trailer (linha " + std::to_string(rep_.trailerLine) + ") conta " +
+                              std::to_string(written) + " registros no arquivo; foram encontrados " +
+                              std::to_string(recordsSeen_) + ": " +
+                              (written > recordsSeen_ ? "faltam registros" : "sobram registros") + ".");
+  }
+
+  void keep(const HeaderValue& h, std::string_view line) {
+    if (trimBlanks(line.substr(0, h.type.size())) != h.type) return;
+    const std::string v(cut(line, h.position, h.width));
+    if (h.use == HeaderValue::Use::creditFallback) run_.headerCredit = v;
+    else if (h.use == HeaderValue::Use::accountNumber) run_.headerAccount = v;
+  }
+
+ public:
+  // The values some layouts take from every header or trailer before the details.
+  static void keepFirstPass(ReaderRun& run, std::string_view line) {
+    for (const auto& h : run.def.headers) {
+      if (!h.firstPass || trimBlanks(line.substr(0, h.type.size())) != h.type) continue;
+      const std::string v(cut(line, h.position, h.width));
+      if (h.use == HeaderValue::Use::creditFallback) run.headerCredit = v;
+      else if (h.use == HeaderValue::Use::accountNumber) run.headerAccount = v;
+    }
+  }
+
+ private:
+  ReaderRun& run_;
+  ImportReport& rep_;
+  Reader& reader_;
+  const std::size_t length_, needed_;
+  const bool countsRecords_;
+  long recordsSeen_ = 0;
+  long pendingTrailer_ = 0;
+  std::string trailer_;
+};
+
+void warnOfLosses(ReaderRun& run) {
+  ImportReport& report = run.report;
+  std::string text;
+  if (!report.irregular.empty() || !report.mismatches.empty()) {
+    text = "O arquivo de retorno não está como o leiaute diz:";
+    const std::size_t shown = std::min<std::size_t>(report.irregular.size(), 20);
+    for (std::size_t i = 0; i < shown; ++i)
+      text += "\rLinha " + std::to_string(report.irregular[i].line) + ": " + report.irregular[i].what;
+    if (report.irregular.size() > shown) text += "\r...";
+    for (const auto& m : report.mismatches) text += "\r" + m;
+  }
+  // Dropped records leave a trace: error rows, and one warning.
+  if (!report.dropped.empty()) {
+    for (const auto& d : report.dropped) {
+      try {
+        Reader::appendError(run, Value(static_cast<long long>(d.line)),
+                            "Registro não importado (linha " + std::to_string(d.line) + "): " + d.reason);
+      } catch (const std::exception&) {
+        // The warning below still names it.
+      }
+    }
+    if (!text.empty()) text += "\r";
+    text += std::to_string(report.dropped.size()) + " registro(s) do arquivo não foram importados:";
+    const std::size_t shown = std::min<std::size_t>(report.dropped.size(), 20);
+    for (std::size_t i = 0; i < shown; ++i)
+      text += "\rLinha " + std::to_string(report.dropped[i].line) + ": " + report.dropped[i].reason;
+    if (report.dropped.size() > shown) text += "\r...";
+  }
+  if (!text.empty()) run.ui.message(MessageKind::alerta, text);
+}
+
+ImportReport runFrame(const ReaderDef& def, ReturnScreen& screen, ReturnLookups& lookups, ReturnFile* given,
+                      const ReasonLookup& reasons, Ui& ui) {
+  ReaderRun run{def, screen, lookups, reasons, ui, 0, 0, 0, {}, {}, 0, 0, {}};
   ImportReport& report = run.report;
   report.reader = std::string(def.exportName);
   const int batchBank = static_cast<int>(screen.batch().bank);
@@ -330,9 +546,13 @@ ImportReport importReturn(const ReaderDef& def, ReturnScreen& screen, ReturnLook
     return report;
   }
 
-  // 2-4. The lines and the progress bar.
-  run.lines = readLines(path);
-  report.lines = static_cast<long>(run.lines.size());
+  // 2-4. The lines (counted in a first pass, which also tells the encoding) and the progress bar.
+  std::optional<ReturnFile> owned;
+  ReturnFile* file = given;
+  if (!file) file = &owned.emplace(ReturnFile::open(path));
+  file->scan();
+  report.lines = file->lineCount();
+  report.encoding = std::string(encodingName(file->encoding()));
   screen.progress(0, report.lines);
 
   // 5. The layout.
@@ -355,15 +575,11 @@ ImportReport importReturn(const ReaderDef& def, ReturnScreen& screen, ReturnLook
   }
 
   // Values some layouts take from a header or trailer before any detail.
-  auto keep = [&](const HeaderValue& h, std::string_view line) {
-    if (trimBlanks(line.substr(0, h.type.size())) != h.type) return;
-    const std::string v(cut(line, h.position, h.width));
-    if (h.use == HeaderValue::Use::creditFallback) run.headerCredit = v;
-    else if (h.use == HeaderValue::Use::accountNumber) run.headerAccount = v;
-  };
-  for (const auto& h : def.headers)
-    if (h.firstPass)
-      for (const auto& line : run.lines) keep(h, line);
+  FileLine fl;
+  if (std::any_of(def.headers.begin(), def.headers.end(), [](const HeaderValue& h) { return h.firstPass; })) {
+    file->rewind();
+    while (file->next(fl)) LineSorter::keepFirstPass(run, fl.text);
+  }
   if (def.beforeDetails && !def.beforeDetails(run)) {
     report.refused = true;
     return report;
@@ -371,35 +587,25 @@ ImportReport importReturn(const ReaderDef& def, ReturnScreen& screen, ReturnLook
 
   // 6. The records.
   Reader reader(run);
-  const int needed = requiredLength(def);
-  for (std::size_t i = 0; i < run.lines.size(); ++i) {
-    const std::string& line = run.lines[i];
-    const long lineNo = static_cast<long>(i + 1);
-    screen.progress(lineNo, report.lines);
-    for (const auto& h : def.headers)
-      if (!h.firstPass) keep(h, line);
-    const char type = line.empty() ? ' ' : line.front();
-    if (def.detailTypes.find(type) == std::string_view::npos) {
-      if (type != '0' && type != '9' && type != ' ' && type != '\x1a') report.otherTypes[type].push_back(lineNo);
-      continue;
+  LineSorter sorter(run, reader, layout);
+  std::size_t unmapped = 0;
+  std::vector<long> unmappedLines;
+  file->rewind();
+  while (file->next(fl)) {
+    screen.progress(fl.number, report.lines);
+    if (fl.unmapped) {
+      unmapped += fl.unmapped;
+      unmappedLines.push_back(fl.number);
     }
-    ++report.records;
-    if (static_cast<int>(line.size()) < needed) {
-      report.dropped.push_back({lineNo, "registro de detalhe com " + std::to_string(line.size()) +
-                                            " caracteres, curto demais: o leitor lê até a posição " +
-                                            std::to_string(needed)});
-      continue;
-    }
-    try {
-      if (!reader.detail(line)) ++report.skippedByRule;
-    } catch (const RecordAbort& e) {
-      report.dropped.push_back({lineNo, e.reason});
-    } catch (const Abort&) {
-      report.dropped.push_back({lineNo, "importação do registro interrompida"});
-    } catch (const std::exception& e) {
-      report.dropped.push_back({lineNo, e.what()});
-    }
+    sorter.line(fl);
   }
+  sorter.end();
+  report.contentHash = file->contentHash();
+  report.bytes = file->bytes();
+  if (unmapped)
+    report.notices.push_back(std::to_string(unmapped) +
+                             " caractere(s) sem equivalente em Windows-1252 foram lidos como \"?\" (linhas " +
+                             lineList(unmappedLines) + ").");
 
   // A file of another variant: say which type the reader reads and what it found.
   if (report.records == 0 && !report.otherTypes.empty()) {
@@ -415,24 +621,20 @@ ImportReport importReturn(const ReaderDef& def, ReturnScreen& screen, ReturnLook
     report.notices.push_back("O arquivo não tem registros de detalhe do tipo " + describeTypes(def.detailTypes) + ".");
   }
 
-  // Dropped records leave a trace: error rows, and one warning.
-  if (!report.dropped.empty()) {
-    for (const auto& d : report.dropped) {
-      try {
-        Reader::appendError(run, Value(static_cast<long long>(d.line)),
-                            "Registro não importado (linha " + std::to_string(d.line) + "): " + d.reason);
-      } catch (const std::exception&) {
-        // The warning below still names it.
-      }
-    }
-    std::string text = std::to_string(report.dropped.size()) + " registro(s) do arquivo não foram importados:";
-    const std::size_t shown = std::min<std::size_t>(report.dropped.size(), 20);
-    for (std::size_t i = 0; i < shown; ++i)
-      text += "\rLinha " + std::to_string(report.dropped[i].line) + ": " + report.dropped[i].reason;
-    if (report.dropped.size() > shown) text += "\r...";
-    ui.message(MessageKind::alerta, text);
-  }
+  warnOfLosses(run);
   return report;
+}
+
+}  // namespace
+
+ImportReport importReturn(const ReaderDef& def, ReturnScreen& screen, ReturnLookups& lookups,
+                          const ReasonLookup& reasons, Ui& ui) {
+  return runFrame(def, screen, lookups, nullptr, reasons, ui);
+}
+
+ImportReport importReturn(const ReaderDef& def, ReturnScreen& screen, ReturnLookups& lookups, ReturnFile& file,
+                          const ReasonLookup& reasons, Ui& ui) {
+  return runFrame(def, screen, lookups, &file, reasons, ui);
 }
 
 }  // namespace cobranca::readers

@@ -55,6 +55,10 @@ class ReturnLookups {
                                double account) = 0;
   // The key of a new import-error row (ORVEX_FIN.SQ_LOG_RETORNO_ERRO).
   virtual std::optional<double> nextErrorId() = 0;
+  // Around the statements of one detail record: a record whose statement
+  // fails must not take the other records' work with it.
+  virtual void beginRecord() {}
+  virtual void endRecord(bool /*succeeded*/) {}
 };
 
 class ParseOnlyLookups : public ReturnLookups {

@@ -476,8 +476,15 @@ bool ReturnServices::completaRetorno(ReturnRow& row, const CompletionSwitches& o
     row.set(Col::CODIGO_EMPRESA, f("CODIGO_EMPRESA"));
     row.set(Col::CONTA_ACRESCIMO1, f("CONTA_ACRESCIMO1"));
     row.set(Col::CONTA_DESCONTO1, f("CONTA_DESCONTO1"));
-    row.set(Col::CODIGO_TIPO_BAIXA, f("CODIGO_TIPO_BAIXA"));
-    row.set(Col::CODIGO_HISTORICO, f("CODIGO_HISTORICO"));
+    // Both come from an expression (the account's routine, else the
+    // parameters), which the embedded engine hands over as text: stored as
+    // the numbers they are, as on the server.
+    auto code = [&](const char* column) {
+      const Value v = f(column);
+      return v.isNull() ? Value() : Value(static_cast<long long>(v.asInt()));
+    };
+    row.set(Col::CODIGO_TIPO_BAIXA, code("CODIGO_TIPO_BAIXA"));
+    row.set(Col::CODIGO_HISTORICO, code("CODIGO_HISTORICO"));
     row.set(Col::CODIGO_ESPECIE_MOVIMENTO, f("CODIGO_ESPECIE_MOVIMENTO"));
     row.set(Col::NUMERO_TITULO, titleFound ? f("NUMERO_TITULO") : Value(""));
     row.set(Col::ATUALIZA_NOSSO_NUMERO, (titleFound ? f("NOSSO_NUMERO").asString() : ".") == "." ? 1 : 0);
@@ -524,6 +531,18 @@ bool ReturnServices::completaRetorno(ReturnRow& row, const CompletionSwitches& o
 
 std::optional<double> ReturnServices::nextErrorId() {
   return session_.proximoSequencial("ORVEX_FIN.SQ_LOG_RETORNO_ERRO");
+}
+
+void ReturnServices::beginRecord() {
+  savepoint_ = db_.engine() == Engine::postgresql && db_.inTransaction();
+  if (savepoint_) db_.exec("SAVEPOINT cobranca_registro");
+}
+
+void ReturnServices::endRecord(bool succeeded) {
+  if (!savepoint_) return;
+  savepoint_ = false;
+  if (!succeeded) db_.exec("ROLLBACK TO SAVEPOINT cobranca_registro");
+  db_.exec("RELEASE SAVEPOINT cobranca_registro");
 }
 
 ImportReport importWithDatabase(const ReaderDef& def, ReturnScreen& screen, GlobalLibrary& session, Ui& ui) {

@@ -39,6 +39,11 @@ class ReturnServices : public ReturnLookups {
   bool completaRetorno(ReturnRow& row, const CompletionSwitches& on, double title, double namedAccount,
                        double account) override;
   std::optional<double> nextErrorId() override;
+  // On the server, inside a transaction (an import being stored), each
+  // record runs under a savepoint: a failed statement ends the whole
+  // transaction there, and rolling back to the savepoint keeps the others.
+  void beginRecord() override;
+  void endRecord(bool succeeded) override;
 
  private:
   PreparedQuery& prepared(const char* name, std::string_view sql, std::vector<ParamSpec> params);
@@ -48,6 +53,7 @@ class ReturnServices : public ReturnLookups {
 
   GlobalLibrary& session_;
   Db& db_;
+  bool savepoint_ = false;
   ReturnBatch batch_;
   Ui& ui_;
   std::map<std::string, std::unique_ptr<PreparedQuery>, std::less<>> statements_;

@@ -58,4 +58,32 @@ void storeReturnRows(Db& db, const MemoryReturnScreen& screen, StoredBatch& stor
   }
 }
 
+std::optional<double> storedReturnWith(Db& db, const ReturnBatch& batch, const std::string& contentHash) {
+  const Value found =
+      db.scalar("SELECT MIN(SEQUENCIAL_RETORNO) FROM orvex_fin.retorno_conteudo WHERE CODIGO_BANCO = :b "
+                "AND SEQUENCIAL_CONTA_CORRENTE = :c AND HASH_CONTEUDO = :h",
+                {{"b", static_cast<long long>(batch.bank > 0 ? batch.bank : 0)}, {"c", static_cast<long long>(batch.account > 0 ? batch.account : 0)},
+                 {"h", contentHash}});
+  if (found.isNull()) return std::nullopt;
+  return found.asDouble();
+}
+
+void recordReturnContents(Db& db, const StoredBatch& stored, const ReturnBatch& batch, const std::string& contentHash,
+                          std::uint64_t bytes, bool again) {
+  try {
+    db.exec("INSERT INTO orvex_fin.retorno_conteudo (SEQUENCIAL_RETORNO, CODIGO_BANCO, SEQUENCIAL_CONTA_CORRENTE, "
+            "HASH_CONTEUDO, TAMANHO, FORCADO) VALUES (:seq, :b, :c, :h, :t, :f)",
+            {{"seq", stored.retorno},
+             {"b", static_cast<long long>(batch.bank > 0 ? batch.bank : 0)},
+             {"c", static_cast<long long>(batch.account > 0 ? batch.account : 0)},
+             {"h", contentHash},
+             {"t", static_cast<long long>(bytes)},
+             {"f", again ? 1 : 0}});
+  } catch (const DbError& e) {
+    // The unique rule: another session stored the same file a moment ago.
+    throw DbError("Este arquivo de retorno acabou de ser gravado por outra sessão para a mesma conta; "
+                  "o retorno não foi gravado de novo. (" + std::string(e.what()) + ")");
+  }
+}
+
 }  // namespace cobranca::readers

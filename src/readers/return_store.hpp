@@ -2,6 +2,8 @@
 // Storing an import as a return batch (ORVEX_FIN.RETORNO) with its rows
 // (ORVEX_FIN.ARQUIVO_RETORNO) and its error log, all in one transaction:
 // what the host does with the rows of its screen when it saves them.
+#include <cstdint>
+#include <optional>
 #include <string>
 
 #include "readers/return_screen.hpp"
@@ -20,5 +22,14 @@ struct StoredBatch {
 StoredBatch openReturnBatch(GlobalLibrary& session, const ReturnBatch& batch, const std::string& file);
 // Inserts the screen's rows and error rows into the batch.
 void storeReturnRows(Db& db, const MemoryReturnScreen& screen, StoredBatch& stored);
+
+// The return batch that already holds a file of these contents (SHA-256) for
+// the batch's bank and account, if any.
+std::optional<double> storedReturnWith(Db& db, const ReturnBatch& batch, const std::string& contentHash);
+// Keeps the file's contents with the stored batch. `again`: the user asked to
+// store a file stored before. Throws DbError, with a message naming the
+// cause, when another session has just stored the same file.
+void recordReturnContents(Db& db, const StoredBatch& stored, const ReturnBatch& batch, const std::string& contentHash,
+                          std::uint64_t bytes, bool again);
 
 }  // namespace cobranca::readers

@@ -64,6 +64,10 @@ TEST_P(RealFiles, ReadWithTheReaderOfTheirBank) {
   auto r = import(c.reader, fixture(c.file));
   ASSERT_EQ(r->screen.cdsRetorno.size(), c.rows);
   EXPECT_TRUE(r->report.dropped.empty());
+  // A bank's own file is what its layout says, line by line, and its trailer's count agrees.
+  EXPECT_FALSE(r->report.damaged()) << testing::PrintToString(r->report.summary());
+  EXPECT_EQ(r->report.headerLine, 1);
+  EXPECT_EQ(r->report.trailerLine, r->report.lines);
   EXPECT_TRUE(r->ui.shown.empty()) << r->ui.shown.front().text;
   for (const auto& e : c.expect) {
     SCOPED_TRACE(c.file + " row " + std::to_string(e.row));

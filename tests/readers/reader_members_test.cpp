@@ -11,6 +11,7 @@
 #include "readers/fields.hpp"
 #include "readers/reader_engine.hpp"
 #include "readers/readers.hpp"
+#include "support/bradesco_return.hpp"
 #include "support/scripted_ui.hpp"
 
 namespace cobranca::readers {
@@ -348,7 +349,8 @@ TEST(ReaderFrame, FailedAndShortRecordsLeaveATrace) {
 // aloud (one warning, and the summary says it) instead of reading nothing.
 TEST(ReaderFrame, SicoobCnab240IsRefusedAloud) {
   const auto path = std::filesystem::temp_directory_path() / "cobranca_sicoob_240.ret";
-  std::ofstream(path, std::ios::binary) << "02RETORNO\r\n" << Line().s << "\r\n9\r\n";
+  std::ofstream(path, std::ios::binary) << test::bradescoHeader() << "\r\n" << Line().put(395, "000002").s << "\r\n"
+                                        << test::bradescoTrailer(3) << "\r\n";
   const std::string refusal = "Layout \"CNAB240\" do Sicoob ainda não disponível nesta versão: o arquivo não foi lido.";
   for (int layout : {0, 1}) {
     SCOPED_TRACE(layout);

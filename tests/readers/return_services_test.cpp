@@ -11,6 +11,7 @@
 #include "readers/readers.hpp"
 #include "readers/return_services.hpp"
 #include "readers/return_store.hpp"
+#include "support/bradesco_return.hpp"
 #include "support/scripted_ui.hpp"
 #include "support/test_db.hpp"
 
@@ -239,6 +240,9 @@ TEST_P(ReturnServicesTest, CompletionFollowsTheErpRoutines) {
     EXPECT_EQ(r.get(Col::DESCRICAO_OCORRENCIA).asString(), "Liquidação");
     EXPECT_EQ(r.get(Col::CODIGO_HISTORICO).asInt(), c.historico) << c.carteira;
     EXPECT_EQ(r.get(Col::CODIGO_TIPO_BAIXA).asInt(), c.tipoBaixa) << c.carteira;
+    // Numbers on both engines (the embedded one hands the expression over as text).
+    EXPECT_TRUE(r.get(Col::CODIGO_HISTORICO).isInt()) << c.carteira;
+    EXPECT_TRUE(r.get(Col::CODIGO_TIPO_BAIXA).isInt()) << c.carteira;
   }
   for (const auto& [carteira, credit] : {std::pair{9.0, 12.0}, std::pair{5.0, 11.0}}) {
     double caucionada = 0;
@@ -289,7 +293,8 @@ TEST_P(ReturnServicesTest, ReaderExportEndToEnd) {
   const auto dir = std::filesystem::temp_directory_path() / ("cobranca_e2e_" + std::to_string(::getpid()));
   std::filesystem::create_directories(dir);
   const auto path = dir / "CB150525.RET";
-  std::ofstream(path, std::ios::binary) << "02RETORNO\r\n" << detail << "\r\n9\r\n";
+  std::ofstream(path, std::ios::binary) << test::bradescoHeader() << "\r\n" << detail << "\r\n"
+                                        << test::bradescoTrailer(3) << "\r\n";
 
   MemoryReturnScreen screen;
   screen.file = path.string();
@@ -345,6 +350,43 @@ TEST_P(ReturnServicesTest, ImportLeavesNoTransactionAndKeepsTheErrorKeys) {
   const long long key = screen.cdsErros.at(0, "ID_LOG_RETORNO_ERRO").asInt();
   auto other = secondSession();
   EXPECT_GT(other->proximoSequencial("ORVEX_FIN.SQ_LOG_RETORNO_ERRO"), key);
+  std::filesystem::remove_all(dir);
+}
+
+// An import being stored runs in one transaction. On the server a failed
+// statement ends the transaction, so each record runs under a savepoint:
+// the record whose statement failed is dropped with its error, the records
+// after it are read, and the transaction can still be committed.
+TEST_P(ReturnServicesTest, OneRecordsFailedStatementKeepsTheOthers) {
+  struct FailingOnce : ReturnServices {
+    using ReturnServices::ReturnServices;
+    Db* db = nullptr;
+    double buscaTitulo(std::string_view nosso, double account, double key, int bank) override {
+      if (nosso == "00000000002") db->scalar("SELECT COLUNA_QUE_NAO_EXISTE FROM orvex_fin.banco");
+      return ReturnServices::buscaTitulo(nosso, account, key, bank);
+    }
+  };
+  const auto dir = std::filesystem::temp_directory_path() / ("cobranca_savepoint_" + std::to_string(::getpid()));
+  std::filesystem::create_directories(dir);
+  const auto path = dir / "CB150525.RET";
+  std::ofstream(path, std::ios::binary) << test::joined(test::bradescoFile(3));
+
+  Transaction tx(db());
+  MemoryReturnScreen screen;
+  screen.file = path.string();
+  screen.currentBatch = {237, 0};
+  FailingOnce services(lib(), screen.currentBatch, *ui_);
+  services.db = &db();
+  const ImportReport rep = importReturn(*findReader("bradesco"), screen, services, reasonTexts(), *ui_);
+  EXPECT_EQ(rep.rows, 2);
+  ASSERT_EQ(rep.dropped.size(), 1u);
+  EXPECT_EQ(rep.dropped[0].line, 3);
+  ASSERT_EQ(screen.cdsRetorno.size(), 2u);
+  EXPECT_EQ(screen.cdsRetorno.at(1, "NOSSO_NUMERO").asString(), "00000000003");
+  // The last record completed like the first: its lookups ran.
+  EXPECT_EQ(screen.cdsRetorno.at(1, "DESCRICAO_OCORRENCIA").asString(), "Liquidação");
+  EXPECT_EQ(db().scalar("SELECT COUNT(*) FROM orvex_fin.banco").asInt(), 1);
+  tx.commit();
   std::filesystem::remove_all(dir);
 }
 

@@ -1,0 +1,279 @@
+#include "readers/return_file.hpp"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <array>
+#include <cerrno>
+#include <cstring>
+#include <stdexcept>
+
+#include "session/sha256.hpp"
+
+namespace cobranca::readers {
+namespace {
+
+std::runtime_error fileError(const std::string& path, const std::string& what) {
+  return std::runtime_error("O arquivo de retorno \"" + path + "\" " + what);
+}
+
+std::string kindOf(mode_t mode) {
+  if (S_ISDIR(mode)) return "é uma pasta";
+  if (S_ISFIFO(mode)) return "é um pipe (FIFO)";
+  if (S_ISCHR(mode) || S_ISBLK(mode)) return "é um dispositivo";
+  if (S_ISSOCK(mode)) return "é um socket";
+  return "não é um arquivo comum";
+}
+
+// The Windows-1252 byte of a Unicode character, or 0 when it has none.
+unsigned char toCp1252(char32_t cp) {
+  static const char16_t high[32] = {0x20AC, 0x81,   0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021,
+                                    0x02C6, 0x2030, 0x0160, 0x2039, 0x0152, 0x8D,   0x017D, 0x8F,
+                                    0x90,   0x2018, 0x2019, 0x201C, 0x201D, 0x2022, 0x2013, 0x2014,
+                                    0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0x9D,   0x017E, 0x0178};
+  if (cp < 0x80 || (cp >= 0xA0 && cp <= 0xFF)) return static_cast<unsigned char>(cp);
+  for (unsigned i = 0; i < 32; ++i)
+    if (high[i] == cp) return static_cast<unsigned char>(0x80 + i);
+  return 0;
+}
+
+// One UTF-8 sequence from s[i]; false when it is not well formed (overlong
+// forms, surrogates and values beyond U+10FFFF included).
+bool utf8At(std::string_view s, std::size_t& i, char32_t& cp) {
+  const auto b = [&](std::size_t k) { return static_cast<unsigned char>(s[k]); };
+  const unsigned char c = b(i);
+  int n;
+  if (c < 0x80) {
+    cp = c;
+    ++i;
+    return true;
+  }
+  if (c >= 0xC2 && c <= 0xDF) n = 1, cp = c & 0x1F;
+  else if (c >= 0xE0 && c <= 0xEF) n = 2, cp = c & 0x0F;
+  else if (c >= 0xF0 && c <= 0xF4) n = 3, cp = c & 0x07;
+  else return false;
+  if (i + static_cast<std::size_t>(n) >= s.size()) return false;
+  for (int k = 1; k <= n; ++k) {
+    const unsigned char t = b(i + static_cast<std::size_t>(k));
+    if ((t & 0xC0) != 0x80) return false;
+    cp = (cp << 6) | (t & 0x3F);
+  }
+  if ((n == 2 && cp < 0x800) || (n == 3 && (cp < 0x10000 || cp > 0x10FFFF)) || (cp >= 0xD800 && cp <= 0xDFFF))
+    return false;
+  i += static_cast<std::size_t>(n) + 1;
+  return true;
+}
+
+constexpr std::string_view kBom = "\xEF\xBB\xBF";
+
+}  // namespace
+
+std::string_view encodingName(ReturnEncoding e) {
+  switch (e) {
+    case ReturnEncoding::utf8:
+      return "UTF-8";
+    case ReturnEncoding::utf8Bom:
+      return "UTF-8 com BOM";
+    case ReturnEncoding::cp1252:
+      break;
+  }
+  return "Windows-1252";
+}
+
+struct ReturnFile::Source {
+  int fd = -1;                 // a file, or
+  std::string memory;          // bytes in memory
+  std::size_t memoryAt = 0;
+  std::uint64_t maxBytes = kMaxReturnFileBytes;
+  std::array<char, 64 * 1024> buf{};
+  std::size_t at = 0, size = 0;
+  int pending = -2;            // a byte read ahead after a CR (-2: none)
+  bool hashing = true;         // the counting pass needs no fingerprint
+  Sha256 sha;
+
+  ~Source() {
+    if (fd >= 0) ::close(fd);
+  }
+};
+
+ReturnFile::ReturnFile(std::unique_ptr<Source> src) : src_(std::move(src)) {}
+ReturnFile::ReturnFile(ReturnFile&&) noexcept = default;
+ReturnFile& ReturnFile::operator=(ReturnFile&&) noexcept = default;
+ReturnFile::~ReturnFile() = default;
+
+ReturnFile ReturnFile::open(const std::string& path, std::uint64_t maxBytes) {
+  // Look before opening: opening a FIFO for reading waits for a writer.
+  struct stat st {};
+  if (::stat(path.c_str(), &st) != 0)
+    throw fileError(path, std::string("não pôde ser aberto: ") + std::strerror(errno) + ".");
+  if (!S_ISREG(st.st_mode)) throw fileError(path, kindOf(st.st_mode) + ", não um arquivo: não foi lido.");
+  auto src = std::make_unique<Source>();
+  src->fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+  if (src->fd < 0) throw fileError(path, std::string("não pôde ser aberto: ") + std::strerror(errno) + ".");
+  // What was opened may not be what was looked at.
+  if (::fstat(src->fd, &st) != 0 || !S_ISREG(st.st_mode))
+    throw fileError(path, kindOf(st.st_mode) + ", não um arquivo: não foi lido.");
+  if (static_cast<std::uint64_t>(st.st_size) > maxBytes)
+    throw fileError(path, "tem " + std::to_string(st.st_size) + " bytes, mais que o limite de " +
+                              std::to_string(maxBytes) + " bytes de um arquivo de retorno: não foi lido.");
+  src->maxBytes = maxBytes;
+  ReturnFile f(std::move(src));
+  f.path_ = path;
+  return f;
+}
+
+ReturnFile ReturnFile::fromBytes(std::string bytes) {
+  auto src = std::make_unique<Source>();
+  src->memory = std::move(bytes);
+  ReturnFile f(std::move(src));
+  f.path_ = "(memória)";
+  return f;
+}
+
+void ReturnFile::rewind() {
+  Source& s = *src_;
+  if (s.fd >= 0 && ::lseek(s.fd, 0, SEEK_SET) < 0)
+    throw fileError(path_, std::string("não pôde ser relido: ") + std::strerror(errno) + ".");
+  s.memoryAt = 0;
+  s.at = s.size = 0;
+  s.pending = -2;
+  s.sha = Sha256();
+  s.hashing = true;
+  lineNo_ = 0;
+  passBytes_ = 0;
+}
+
+int ReturnFile::get() {
+  Source& s = *src_;
+  if (s.pending != -2) {
+    const int c = s.pending;
+    s.pending = -2;
+    return c;
+  }
+  if (s.at == s.size) {
+    std::size_t got = 0;
+    if (s.fd >= 0) {
+      ssize_t n;
+      do n = ::read(s.fd, s.buf.data(), s.buf.size());
+      while (n < 0 && errno == EINTR);
+      if (n < 0) throw fileError(path_, std::string("não pôde ser lido: ") + std::strerror(errno) + ".");
+      got = static_cast<std::size_t>(n);
+    } else {
+      got = std::min(s.buf.size(), s.memory.size() - s.memoryAt);
+      std::memcpy(s.buf.data(), s.memory.data() + s.memoryAt, got);
+      s.memoryAt += got;
+    }
+    if (got == 0) return -1;
+    passBytes_ += got;
+    // A file that grows while it is read (or says it has no size) stops at the limit too.
+    if (s.fd >= 0 && passBytes_ > s.maxBytes)
+      throw fileError(path_, "passa do limite de " + std::to_string(s.maxBytes) +
+                                 " bytes de um arquivo de retorno: não foi lido.");
+    if (s.hashing) s.sha.update(std::string_view(s.buf.data(), got));
+    s.at = 0;
+    s.size = got;
+  }
+  return static_cast<unsigned char>(s.buf[s.at++]);
+}
+
+// The bytes of the next line without its end; `ended` is false at the end of the file.
+bool ReturnFile::nextRaw(std::string& raw, std::size_t& length, bool& ended) {
+  raw.clear();
+  length = 0;
+  int c = get();
+  if (c < 0) {
+    ended = false;
+    return false;
+  }
+  ended = true;
+  for (; c >= 0; c = get()) {
+    if (c == '\n') return true;
+    if (c == '\r') {
+      const int after = get();
+      if (after != '\n' && after >= 0) src_->pending = after;
+      return true;
+    }
+    ++length;
+    if (raw.size() < kMaxKeptLine * 4) raw += static_cast<char>(c);  // room for UTF-8 sequences
+  }
+  return true;
+}
+
+void ReturnFile::scan() {
+  rewind();
+  src_->hashing = false;
+  std::string raw;
+  std::size_t length = 0;
+  bool ended = false, valid = true, multibyte = false, bom = false;
+  long count = 0;
+  while (nextRaw(raw, length, ended)) {
+    std::string_view s = raw;
+    if (count == 0 && s.substr(0, kBom.size()) == kBom) {
+      bom = true;
+      s.remove_prefix(kBom.size());
+    }
+    ++count;
+    if (length > raw.size()) valid = false;  // a line too long to keep is no text anyway
+    if (!valid) continue;
+    for (std::size_t i = 0; i < s.size();) {
+      const bool wide = static_cast<unsigned char>(s[i]) >= 0x80;
+      char32_t cp;
+      if (!utf8At(s, i, cp)) {
+        valid = false;
+        break;
+      }
+      multibyte = multibyte || wide;
+    }
+  }
+  lineCount_ = count;
+  bytes_ = passBytes_;
+  encoding_ = bom && valid ? ReturnEncoding::utf8Bom : valid && multibyte ? ReturnEncoding::utf8 : ReturnEncoding::cp1252;
+  scanned_ = true;
+  rewind();
+}
+
+bool ReturnFile::next(FileLine& line) {
+  if (!scanned_) scan();
+  std::string raw;
+  std::size_t length = 0;
+  bool ended = false;
+  if (!nextRaw(raw, length, ended)) {
+    hash_ = src_->sha.hex();
+    if (passBytes_ != bytes_ || lineNo_ != lineCount_)
+      throw fileError(path_, "mudou enquanto era lido (" + std::to_string(bytes_) + " bytes antes, " +
+                                 std::to_string(passBytes_) + " depois): leia-o de novo quando estiver completo.");
+    return false;
+  }
+  line.number = ++lineNo_;
+  line.text.clear();
+  line.unmapped = 0;
+  std::string_view s = raw;
+  if (encoding_ == ReturnEncoding::cp1252) {
+    line.length = length;
+    line.text.assign(s.substr(0, kMaxKeptLine));
+    return true;
+  }
+  if (line.number == 1 && encoding_ == ReturnEncoding::utf8Bom) s.remove_prefix(std::min(s.size(), kBom.size()));
+  std::size_t chars = 0;
+  for (std::size_t i = 0; i < s.size();) {
+    char32_t cp;
+    if (!utf8At(s, i, cp)) {  // cannot happen after scan(); read the byte as it is
+      cp = static_cast<unsigned char>(s[i++]);
+    }
+    ++chars;
+    if (line.text.size() >= kMaxKeptLine) continue;
+    const unsigned char b = toCp1252(cp);
+    if (b == 0 && cp != 0) {
+      line.text += '?';
+      ++line.unmapped;
+    } else {
+      line.text += static_cast<char>(b);
+    }
+  }
+  // Bytes beyond what was kept count as characters of one byte each.
+  line.length = chars + (length - raw.size());
+  return true;
+}
+
+}  // namespace cobranca::readers

@@ -1,0 +1,135 @@
+// A return file as lines: every line end banks use, the encodings they
+// write in, and the files that must not be read at all (a pipe, a device,
+// one too large), each refused with a message instead of a hang.
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+
+#include <filesystem>
+#include <fstream>
+
+#include "readers/return_file.hpp"
+
+namespace cobranca::readers {
+namespace {
+
+namespace fs = std::filesystem;
+
+// A folder of its own for each test.
+struct TempDir {
+  fs::path path;
+  TempDir() {
+    const auto* info = testing::UnitTest::GetInstance()->current_test_info();
+    path = fs::temp_directory_path() /
+           ("cobranca_" + std::string(info->test_suite_name()) + "_" + info->name() + "_" + std::to_string(::getpid()));
+    fs::remove_all(path);
+    fs::create_directories(path);
+  }
+  ~TempDir() { fs::remove_all(path); }
+  fs::path write(const std::string& name, const std::string& bytes) const {
+    std::ofstream(path / name, std::ios::binary) << bytes;
+    return path / name;
+  }
+};
+
+std::vector<std::string> linesOf(ReturnFile& f) {
+  std::vector<std::string> out;
+  FileLine l;
+  f.rewind();
+  while (f.next(l)) out.push_back(l.text);
+  return out;
+}
+
+TEST(ReturnFile, EveryLineEndAndEncoding) {
+  using V = std::vector<std::string>;
+  struct Case {
+    std::string name, bytes;
+    V lines;
+    ReturnEncoding encoding;
+  };
+  const std::string e = "\xC9";  // É in Windows-1252
+  const Case cases[] = {
+      {"CR LF", "0A\r\n1B\r\n9C\r\n", {"0A", "1B", "9C"}, ReturnEncoding::cp1252},
+      {"LF", "0A\n1B\n9C", {"0A", "1B", "9C"}, ReturnEncoding::cp1252},
+      {"CR only", "0A\r1B\r9C\r", {"0A", "1B", "9C"}, ReturnEncoding::cp1252},
+      {"mixed, with an empty line", "0A\r\n\n1B\r9C", {"0A", "", "1B", "9C"}, ReturnEncoding::cp1252},
+      {"Windows-1252", "1JOS" + e + "X\r\n", {"1JOS" + e + "X"}, ReturnEncoding::cp1252},
+      {"UTF-8: one character per accent", "1JOS\xC3\x89X\r\n", {"1JOS" + e + "X"}, ReturnEncoding::utf8},
+      {"UTF-8 with BOM", "\xEF\xBB\xBF" "0A\r\n1\xE2\x80\x9C" "B\r\n", {"0A", "1\x93" "B"}, ReturnEncoding::utf8Bom},
+      {"BOM on a file that is not UTF-8", "\xEF\xBB\xBF" "0A\r\n1\xC9\r\n", {"\xEF\xBB\xBF" "0A", "1\xC9"},
+       ReturnEncoding::cp1252},
+      {"no character outside Windows-1252", "1\xE4\xB8\xAD" "A\n", {"1?A"}, ReturnEncoding::utf8},
+      {"empty file", "", {}, ReturnEncoding::cp1252},
+  };
+  TempDir dir;
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    ReturnFile f = ReturnFile::open(dir.write("r.ret", c.bytes).string());
+    f.scan();
+    EXPECT_EQ(f.encoding(), c.encoding);
+    EXPECT_EQ(f.lineCount(), static_cast<long>(c.lines.size()));
+    EXPECT_EQ(linesOf(f), c.lines);
+    // The same bytes from memory read the same way.
+    ReturnFile m = ReturnFile::fromBytes(c.bytes);
+    m.scan();
+    EXPECT_EQ(linesOf(m), c.lines);
+  }
+}
+
+TEST(ReturnFile, LongLinesKeepTheirLengthNotTheirBytes) {
+  const std::string huge(kMaxKeptLine * 3, '1');
+  ReturnFile f = ReturnFile::fromBytes("0\r\n" + huge + "\r\n9");
+  f.scan();
+  FileLine l;
+  ASSERT_TRUE(f.next(l));
+  ASSERT_TRUE(f.next(l));
+  EXPECT_EQ(l.number, 2);
+  EXPECT_EQ(l.length, huge.size());
+  EXPECT_EQ(l.text.size(), kMaxKeptLine);
+  ASSERT_TRUE(f.next(l));
+  EXPECT_FALSE(f.next(l));
+  EXPECT_EQ(f.contentHash().size(), 64u);
+}
+
+TEST(ReturnFile, ContentHashIsTheFilesSha256) {
+  ReturnFile f = ReturnFile::fromBytes("abc");
+  f.scan();
+  linesOf(f);
+  EXPECT_EQ(f.contentHash(), "ba7816bf8f01cfea414140de5dae2223b00361a396177a9cb410ff61f20015ad");
+  ReturnFile big = ReturnFile::fromBytes(std::string(1000000, 'a'));
+  big.scan();
+  linesOf(big);
+  EXPECT_EQ(big.contentHash(), "cdc76e5c9914fb9281a1c7e284d73e67f1809a48a497200e046d39ccc7112cd0");
+}
+
+TEST(ReturnFile, OnlyRegularFilesUpToTheLimit) {
+  TempDir dir;
+  const fs::path fifo = dir.path / "pipe.ret";
+  ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+  const fs::path big = dir.path / "big.ret";
+  std::ofstream(big, std::ios::binary) << "0";
+  fs::resize_file(big, kMaxReturnFileBytes + 1);  // sparse: nothing is written
+  struct Case {
+    std::string path, message;
+  };
+  const Case cases[] = {
+      {fifo.string(), "O arquivo de retorno \"" + fifo.string() + "\" é um pipe (FIFO), não um arquivo: não foi lido."},
+      {"/dev/zero", "O arquivo de retorno \"/dev/zero\" é um dispositivo, não um arquivo: não foi lido."},
+      {dir.path.string(), "O arquivo de retorno \"" + dir.path.string() + "\" é uma pasta, não um arquivo: não foi lido."},
+      {big.string(), "O arquivo de retorno \"" + big.string() + "\" tem 268435457 bytes, mais que o limite de "
+                     "268435456 bytes de um arquivo de retorno: não foi lido."},
+      {(dir.path / "none.ret").string(), "O arquivo de retorno \"" + (dir.path / "none.ret").string() +
+                                             "\" não pôde ser aberto: No such file or directory."},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.path);
+    try {
+      ReturnFile::open(c.path);
+      ADD_FAILURE() << "opened";
+    } catch (const std::runtime_error& e) {
+      EXPECT_EQ(std::string(e.what()), c.message);
+    }
+  }
+}
+
+}  // namespace
+}  // namespace cobranca::readers
