@@ -27,6 +27,13 @@ inline constexpr SettingKey plugBoletoCnpjCedente{"plugboleto_cnpj_cedente", "CO
 inline constexpr SettingKey plugBoletoCaFile{"plugboleto_ca_file", "COBRANCA_PLUGBOLETO_CA_FILE", false};
 // Longest wait for one answer of the service, in milliseconds.
 inline constexpr SettingKey plugBoletoTimeoutMs{"plugboleto_timeout_ms", "COBRANCA_PLUGBOLETO_TIMEOUT_MS", false};
+// Wait before a write-off or change protocol's result is fetched, in
+// milliseconds (default 2500 and 5000).
+inline constexpr SettingKey plugBoletoProtocolWaitMs{"plugboleto_espera_protocolo_ms",
+                                                     "COBRANCA_PLUGBOLETO_ESPERA_PROTOCOLO_MS", false};
+// Folder of the automatic batches' hand-off file (default: the host program's folder).
+inline constexpr SettingKey plugBoletoHandOffFolder{"plugboleto_pasta_automatica",
+                                                    "COBRANCA_PLUGBOLETO_PASTA_AUTOMATICA", false};
 }  // namespace setting
 
 class Settings {
