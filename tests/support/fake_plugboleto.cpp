@@ -48,7 +48,9 @@ std::vector<std::string> idsOf(const std::string& body) {
 }  // namespace
 
 FakePlugBoleto::FakePlugBoleto(int port) : server_(std::make_unique<httplib::Server>()) {
-  server_->set_pre_routing_handler([this](const httplib::Request& req, httplib::Response& res) {
+  // Ordinary handlers (not the pre-routing one), so that the body has been
+  // read when the request is recorded.
+  auto handler = [this](const httplib::Request& req, httplib::Response& res) {
     FakeRequest r;
     r.method = req.method;
     r.target = req.target;
@@ -73,11 +75,20 @@ FakePlugBoleto::FakePlugBoleto(int port) : server_(std::make_unique<httplib::Ser
     res.status = answer.status;
     res.set_content(answer.body, answer.contentType.c_str());
     if (log) std::cerr << "fake PlugBoleto: " << r.method << ' ' << r.target << " -> " << answer.status << std::endl;
-    return httplib::Server::HandlerResponse::Handled;
-  });
+  };
+  server_->Get(".*", handler);
+  server_->Post(".*", handler);
+  server_->Put(".*", handler);
+  server_->Delete(".*", handler);
   port_ = port == 0 ? server_->bind_to_any_port("127.0.0.1") : (server_->bind_to_port("127.0.0.1", port) ? port : -1);
   if (port_ <= 0) throw std::runtime_error("O serviço falso não conseguiu abrir a porta.");
-  thread_ = std::thread([this] { server_->listen_after_bind(); });
+  thread_ = std::thread([this] {
+    server_->listen_after_bind();
+    ended_ = true;
+  });
+  // Until the accept loop runs, stop() would find nothing to stop and the
+  // destructor would wait for ever: return only once it runs.
+  while (!server_->is_running() && !ended_) std::this_thread::yield();
 }
 
 FakePlugBoleto::~FakePlugBoleto() {

@@ -83,6 +83,7 @@ class FakePlugBoleto {
   std::vector<FakeRequest> requests_;
   std::map<std::pair<std::string, std::string>, FakeAnswer> scripts_;
   int protocolos_ = 0;
+  std::atomic<bool> ended_{false};
 };
 
 }  // namespace cobranca::test
