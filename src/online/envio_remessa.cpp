@@ -7,14 +7,6 @@
 
 namespace cobranca::online {
 
-namespace msg {
-inline constexpr const char* kTipoNaoCadastrado = "Esse Tipo de Instrução não esta Cadastrada! Verifique";
-inline constexpr const char* kRemessaVazia = "A remessa não tem instruções para enviar ao PlugBoleto.";
-inline constexpr const char* kTiposMisturados =
-    "A remessa contém instruções de tipos diferentes, e o PlugBoleto recebe um só tipo de instrução por remessa. "
-    "Retire as instruções de outro tipo e gere-as em outra remessa.";
-}  // namespace msg
-
 namespace {
 
 [[noreturn]] void recusa(Ui& ui, const std::string& texto) {

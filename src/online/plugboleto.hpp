@@ -42,6 +42,12 @@ inline constexpr const char* kSemConfiguracao =
     "O serviço PlugBoleto não está configurado: informe o endereço (plugboleto_url), o CNPJ e o token da "
     "software house (plugboleto_cnpj_sh, plugboleto_token_sh) e o CNPJ do cedente (plugboleto_cnpj_cedente) nas "
     "configurações da biblioteca.";
+// Refusals of generation's online route.
+inline constexpr const char* kTipoNaoCadastrado = "Esse Tipo de Instrução não esta Cadastrada! Verifique";
+inline constexpr const char* kRemessaVazia = "A remessa não tem instruções para enviar ao PlugBoleto.";
+inline constexpr const char* kTiposMisturados =
+    "A remessa contém instruções de tipos diferentes, e o PlugBoleto recebe um só tipo de instrução por remessa. "
+    "Retire as instruções de outro tipo e gere-as em outra remessa.";
 }  // namespace msg
 
 // The service's address and credentials, and how long to wait for it.

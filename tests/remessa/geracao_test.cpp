@@ -176,10 +176,11 @@ TEST_P(Geracao, RefusalsRecordNothingAndLeaveNoFile) {
       {"UPDATE orvex_fin.conta_corrente SET LAYOUT_REMESSA = 1, UTILIZA_COBREBEMX = 1 "
        "WHERE SEQUENCIAL_CONTA_CORRENTE = 1",
        msg::kNaoGerado},
-      // An online account while the service is not configured.
+      // An online account: this batch mixes instruction types, which the
+      // service cannot take in one request.
       {"UPDATE orvex_fin.conta_corrente SET UTILIZA_COBREBEMX = 0, TIPO_REMESSA = 'PM' "
        "WHERE SEQUENCIAL_CONTA_CORRENTE = 1",
-       online::msg::kSemConfiguracao},
+       online::msg::kTiposMisturados},
       {"UPDATE orvex_fin.conta_corrente SET TIPO_REMESSA = 'SM', DIRETORIO_REMESSA_CONTA = '/tmp/cobranca-sem-pasta' "
        "WHERE SEQUENCIAL_CONTA_CORRENTE = 1",
        msg::kDiretorioInvalido},
