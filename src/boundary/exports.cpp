@@ -3,6 +3,7 @@
 #include <cstring>
 #include <string>
 
+#include "online/remessa_plugboleto.hpp"
 #include "boundary/export_list.hpp"
 #include "boundary/export_routines.hpp"
 #include "boundary/library.hpp"
@@ -69,6 +70,7 @@ COBRANCA_API int SetEmpresa(double empresa) { return guarded([&] { cobranca::set
 COBRANCA_API int Ex_F_ArquivoRemessa(int modal) {
   return guarded([&] {
     cobranca::remessa::installBatchListRunner();
+    cobranca::online::instalaWizardPlugBoleto();
     cobranca::openBatchList(modal != 0);
   });
 }
