@@ -3,13 +3,13 @@
 #include <cstring>
 #include <string>
 
-#include "online/remessa_plugboleto.hpp"
 #include "boundary/export_list.hpp"
 #include "boundary/export_routines.hpp"
 #include "boundary/library.hpp"
 #include "boundary/registry.hpp"
 #include "cobranca/cobranca.h"
 #include "forms/ui.hpp"
+#include "online/remessa_plugboleto.hpp"
 #include "remessa/arquivo_remessa.hpp"
 
 namespace {
