@@ -12,5 +12,7 @@ void addRemessaCommands(CLI::App& app, Context& ctx);
 // remessa gerar, remessa escritores (after the remessa group exists).
 void addGeracaoCommands(CLI::App& app, Context& ctx);
 void addRetornoCommands(CLI::App& app, Context& ctx);
+// boleto consultar: the state of boletos at the boleto web service.
+void addBoletoCommands(CLI::App& app, Context& ctx);
 
 }  // namespace cobranca::cli

@@ -82,7 +82,6 @@ PlugBoletoConfig plugBoletoConfig() {
 PlugBoleto::PlugBoleto(GlobalLibrary& lib, Ui& ui, PlugBoletoConfig config)
     : espera([](std::chrono::milliseconds ms) { std::this_thread::sleep_for(ms); }),
       lib_(lib),
-      db_(lib.db()),
       ui_(ui),
       config_(std::move(config)),
       http_([this] {
@@ -186,7 +185,7 @@ void PlugBoleto::EnviaAlteracaoLote(const Dataset& linhas, int ocorrencia, bool 
     // The titles go over to the automatic type once the service took the
     // lot (not before: a refused lot changes nothing).
     {
-      Transaction tx(db_);
+      Transaction tx(lib_.db());
       for (std::size_t i = 0; i < linhas.size(); ++i)
         MarcaTituloAutomatico(linhas.at(i, "ID_INTEGRACAO_PLUGBOLETO").asString());
       tx.commit();
@@ -205,13 +204,13 @@ void PlugBoleto::EnviaAlteracaoLote(const Dataset& linhas, int ocorrencia, bool 
 }
 
 void PlugBoleto::MarcaTituloAutomatico(const std::string& idIntegracao) {
-  db_.exec("UPDATE ORVEX_FIN.TITULO_RECEBER SET TIPO_REMESSA = :TP_REMESSA WHERE ID_INTEGRACAO_PLUGBOLETO = :ID",
+  lib_.db().exec("UPDATE ORVEX_FIN.TITULO_RECEBER SET TIPO_REMESSA = :TP_REMESSA WHERE ID_INTEGRACAO_PLUGBOLETO = :ID",
            {{"TP_REMESSA", "PA"}, {"ID", idIntegracao}});
 }
 
 void PlugBoleto::gravaFalhas(const std::vector<FalhaLote>& falhas, long long sequencialRemessa) {
   if (falhas.empty()) return;
-  Transaction tx(db_);
+  Transaction tx(lib_.db());
   for (const auto& f : falhas) GravaErroPlugBoleto(sequencialRemessa, f.idIntegracao + f.erro);
   tx.commit();
 }
@@ -248,14 +247,14 @@ void PlugBoleto::ProcessaResultadoLote(const std::string& resultado, long long s
     gravacoes.push_back(std::move(g));
   }
 
-  Transaction tx(db_);
+  Transaction tx(lib_.db());
   for (auto& g : gravacoes) {
     // A lot with refused boletos is not complete, whatever the service
     // says of the file.
     const std::string situacao = lote.falhas.empty() ? g.situacao : "F";
     AtualizaRemessaPlugBoleto(situacao, g.conteudo, g.mensagem, sequencialRemessa, g.nome);
     if (!g.pasta.empty())
-      db_.exec("UPDATE ORVEX_FIN.PARAMETROS SET DIRETORIO_REMESSA = :DIRETORIO WHERE CODIGO_EMPRESA = :EMPRESA",
+      lib_.db().exec("UPDATE ORVEX_FIN.PARAMETROS SET DIRETORIO_REMESSA = :DIRETORIO WHERE CODIGO_EMPRESA = :EMPRESA",
                {{"DIRETORIO", g.pasta}, {"EMPRESA", codigoEmpresa}});
   }
   // Every refused boleto is recorded, also next to successes.
@@ -265,7 +264,7 @@ void PlugBoleto::ProcessaResultadoLote(const std::string& resultado, long long s
 
 void PlugBoleto::GravaErroPlugBoleto(long long sequencialRemessa, const std::string& erro) {
   const double id = lib_.proximoSequencial(kSequenciaErros);
-  db_.exec("INSERT INTO ORVEX_FIN.ERROS_REMESSA_PLUGBOLETO (ID_ERROS_REMESSA_PLUGBOLETO, SEQUENCIAL_REMESSA, ERRO, "
+  lib_.db().exec("INSERT INTO ORVEX_FIN.ERROS_REMESSA_PLUGBOLETO (ID_ERROS_REMESSA_PLUGBOLETO, SEQUENCIAL_REMESSA, ERRO, "
            "DATA_INCLUSAO) VALUES(:ID_ERROS_REMESSA_PLUGBOLETO, :SEQUENCIAL_REMESSA, :ERRO, sysdate())",
            {{"ID_ERROS_REMESSA_PLUGBOLETO", id}, {"SEQUENCIAL_REMESSA", sequencialRemessa}, {"ERRO", erro}});
 }
@@ -273,7 +272,7 @@ void PlugBoleto::GravaErroPlugBoleto(long long sequencialRemessa, const std::str
 void PlugBoleto::AtualizaRemessaPlugBoleto(const std::string& situacao, const std::string& arquivo,
                                            const std::string& mensagem, long long sequencialRemessa,
                                            const std::string& nomeArquivo) {
-  db_.exec("UPDATE ORVEX_FIN.REMESSA SET SITUACAO = :SITUACAO, ARQUIVO = :ARQUIVO, MENSAGEM = :MENSAGEM, "
+  lib_.db().exec("UPDATE ORVEX_FIN.REMESSA SET SITUACAO = :SITUACAO, ARQUIVO = :ARQUIVO, MENSAGEM = :MENSAGEM, "
            "NOME_ARQUIVO = :NOME_ARQUIVO, DATA_ENVIO = :DATA_ENVIO, USUARIO = :USUARIO "
            "WHERE SEQUENCIAL_REMESSA = :SEQUENCIAL_REMESSA",
            {{"SITUACAO", situacao},
@@ -311,7 +310,7 @@ void PlugBoleto::automaticaEnviada(const std::string& corpo, long long sequencia
   }
   GravaRemessaAutomatica(corpo, sequencialRemessa);
   if (falhas > 0) {
-    db_.exec("UPDATE ORVEX_FIN.REMESSA SET SITUACAO = 'F' WHERE SEQUENCIAL_REMESSA = :SEQUENCIAL_REMESSA",
+    lib_.db().exec("UPDATE ORVEX_FIN.REMESSA SET SITUACAO = 'F' WHERE SEQUENCIAL_REMESSA = :SEQUENCIAL_REMESSA",
              {{"SEQUENCIAL_REMESSA", sequencialRemessa}});
     ui_.message(MessageKind::alerta, msg::kCaptionAutomatico, msg::kAutomaticaComFalhas, Buttons::ok);
     return;

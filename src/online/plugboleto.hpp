@@ -114,8 +114,7 @@ class PlugBoleto {
   void automaticaEnviada(const std::string& corpo, long long sequencialRemessa, std::size_t falhas,
                          std::size_t sucessos);
 
-  GlobalLibrary& lib_;
-  Db& db_;
+  GlobalLibrary& lib_;  // its connection is asked for only when something is recorded
   Ui& ui_;
   PlugBoletoConfig config_;
   HttpClient http_;
