@@ -171,7 +171,9 @@ TEST_P(EnvioOnline, RefusalsSendNothingAndRecordNothing) {
     ui->shown.clear();
     EXPECT_FALSE(gera(chave));
     ASSERT_EQ(ui->shown.size(), 1u) << testing::PrintToString(ui->texts());
-    if (!c.mensagem.empty()) EXPECT_EQ(ui->shown[0].text, c.mensagem);
+    if (!c.mensagem.empty()) {
+      EXPECT_EQ(ui->shown[0].text, c.mensagem);
+    }
     EXPECT_TRUE(fake->requests().empty());
     EXPECT_TRUE(campo(chave, "DATA_ENVIO").isNull());
     for (long long i : c.instrucoes)

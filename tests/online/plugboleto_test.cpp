@@ -88,6 +88,23 @@ TEST(PlugBoletoDocumentos, AnswersAreReadOrRefused) {
   EXPECT_EQ(r.falhas[1].idIntegracao + r.falhas[1].erro, R"(7{"c":1})");
 }
 
+TEST(HttpClient, EncodesSegmentsAndShowsAddressesWithoutSecrets) {
+  EXPECT_EQ(percentEncode("AZaz09-._~"), "AZaz09-._~");
+  EXPECT_EQ(percentEncode("a/b?c#d e&f=g%"), "a%2Fb%3Fc%23d%20e%26f%3Dg%25");
+  EXPECT_EQ(percentEncode("ção"), "%C3%A7%C3%A3o");
+  EXPECT_EQ(displayUrl("https://user:senha@host:8443/api/v1/x?token=abc#f"), "https://host:8443/api/v1/x");
+  EXPECT_EQ(displayUrl("http://127.0.0.1:99"), "http://127.0.0.1:99");
+  // TLS is verified: a plain HTTP service asked for HTTPS is not trusted.
+  FakePlugBoleto fake;
+  HttpOptions o;
+  o.timeout = std::chrono::milliseconds(3000);
+  HttpRequest r;
+  r.url = "https://127.0.0.1:" + std::to_string(fake.port()) + "/api/v1/boletos";
+  EXPECT_THROW(HttpClient(o).send(r), HttpError);
+  r.url = "ftp://127.0.0.1/x";
+  EXPECT_THROW(HttpClient(o).send(r), HttpError);
+}
+
 // ---- Requests and recording ------------------------------------------------
 
 class PlugBoletoClient : public test::DbTest {
@@ -155,8 +172,8 @@ class PlugBoletoClient : public test::DbTest {
   void expectNoToken(const std::string& also = {}) {
     for (const auto& t : ui->texts()) EXPECT_EQ(t.find(kToken), std::string::npos) << t;
     EXPECT_EQ(also.find(kToken), std::string::npos) << also;
-    if (fake)
-      for (const auto& r : fake->requests()) EXPECT_EQ(r.target.find(kToken), std::string::npos);
+    if (!fake) return;
+    for (const auto& r : fake->requests()) EXPECT_EQ(r.target.find(kToken), std::string::npos);
   }
 
   std::shared_ptr<test::ScriptedUi> ui;
