@@ -10,7 +10,9 @@
   X(bradesco)               \
   X(brasil)                 \
   X(brasil_cbr641_7pos)     \
-  X(fidcs_exodus)
+  X(cnab240)                \
+  X(fidcs_exodus)           \
+  X(sicoob)
 
 namespace cobranca::writers {
 #define COBRANCA_DECLARE_WRITER(name) extern const WriterDef name;
