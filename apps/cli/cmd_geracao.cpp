@@ -96,6 +96,8 @@ void addGeracaoCommands(CLI::App& app, Context& ctx) {
     bool gerado = false;
     std::string nome;
     long registros = 0;
+    bool online = false;
+    Dataset situacao, falhas;
     ui->onDetalhe = [&](remessa::ArquivoRemessaDetalhe& d) {
       // "Gerar Arquivo" is enabled only while the batch has no sending date.
       if (!d.b_EnviarHabilitado)
@@ -105,8 +107,38 @@ void addGeracaoCommands(CLI::App& app, Context& ctx) {
       gerado = d.arquivoGerado;
       nome = d.nome_arquivo;
       registros = d.registrosArquivo;
+      const std::string tipo = d.TipoRemessaConta();
+      online = tipo == "PM" || tipo == "PA";
+      if (online) {
+        // Sent to the boleto web service: the outcome it recorded.
+        d.AtualizaMensagensRemessa();
+        situacao = d.Q_SituacaoRemessa;
+        falhas = d.Q_ErrosRemessa;
+      }
     };
     lista.alterar();
+    if (online) {
+      const Value& desc = situacao.empty() ? Value() : situacao["DESC_SITUACAO"];
+      const std::string arquivo = situacao.empty() ? std::string() : situacao["NOME_ARQUIVO"].asString();
+      const std::string mensagem = situacao.empty() ? std::string() : situacao["MENSAGEM"].asString();
+      std::vector<std::string> erros;
+      for (std::size_t i = 0; i < falhas.size(); ++i) erros.push_back(falhas.at(i, "ERRO").asString());
+      const bool enviada = !desc.isNull();
+      if (ctx.json) {
+        std::cout << nlohmann::json{{"remessa", static_cast<long long>(lote)}, {"situacao", toJson(desc)},
+                                    {"arquivo", arquivo}, {"mensagem", mensagem}, {"falhas", erros}}
+                         .dump(2)
+                  << '\n';
+      } else {
+        std::cout << "Situação: " << (enviada ? desc.asString() : std::string("não enviada")) << '\n';
+        if (!arquivo.empty()) std::cout << "Arquivo: " << arquivo << '\n';
+        if (!mensagem.empty()) std::cout << "Mensagem: " << mensagem << '\n';
+        for (const auto& e : erros) std::cout << "Falha: " << e << '\n';
+      }
+      // A refused boleto or an unsent batch is a failure for a script.
+      if (!enviada || !erros.empty()) throw Abort{};
+      return;
+    }
     // The place was cancelled: nothing was written or recorded.
     if (!gerado) throw CliError("Arquivo de remessa não gerado.");
     if (ctx.json) {

@@ -6,6 +6,7 @@
 #include <memory>
 
 #include "commands.hpp"
+#include "online/remessa_plugboleto.hpp"
 #include "output.hpp"
 #include "remessa/arquivo_remessa.hpp"
 #include "remessa/arquivo_remessa_detalhe.hpp"
@@ -127,8 +128,16 @@ void addRemessaCommands(CLI::App& app, Context& ctx) {
     printRows(std::cout, pick(lista.Main.rows(), kListColumns), ctx.json);
   });
 
-  auto* nova = cmd->add_subcommand("nova", "Cria uma remessa para a conta");
+  auto* nova = cmd->add_subcommand(
+      "nova",
+      "Cria uma remessa para a conta; numa conta PlugBoleto, cria pelo assistente uma remessa por tipo de instrução "
+      "com as instruções pendentes escolhidas pelo modo");
   nova->add_option("--conta", o.conta, "Número da conta corrente")->required();
+  nova->add_option("--modo", o.modo, "conta PlugBoleto: todas | data | titulo | pastas | bordero (padrão todas)");
+  nova->add_option("--de", o.de, "modo data: primeiro dia (dd/mm/aaaa)");
+  nova->add_option("--ate", o.ate, "modo data: último dia (dd/mm/aaaa)");
+  nova->add_option("--numero", o.numero, "modo titulo: número do título; modo bordero: o borderô");
+  nova->add_option("--especie", o.especie, "código da espécie do título (modos todas, data, pastas)");
   nova->callback([&ctx] {
     auto& g = ctx.session();
     auto ui = installUi(ctx);
@@ -136,12 +145,60 @@ void addRemessaCommands(CLI::App& app, Context& ctx) {
     lista.show();
     if (!lista.buttons().novo) throw CliError("O usuário não tem permissão para incluir remessas.");
     lista.digitarConta(o.conta);
+    // Online accounts: the wizard's first step with the mode flags, then
+    // its second step's "Concluir". Anything that stops the first step
+    // undoes the batches it made ("&Cancela").
+    bool assistente = false;
+    Dataset criadas;
     ui->onModal = [&](Screen& s) {
+      if (auto* w = dynamic_cast<online::RemessaPlugBoleto*>(&s)) {
+        assistente = true;
+        try {
+          const ModoSelecao modo = modoDe(o.modo);
+          w->setModo(modo);
+          if (modo == ModoSelecao::geradasEm) {
+            if (o.de.empty() || o.ate.empty()) throw CliError("O modo data pede --de e --ate.");
+            w->dataInicial = dataDe(o.de, "--de");
+            w->dataFinal = dataDe(o.ate, "--ate");
+          }
+          if (modo == ModoSelecao::tituloAvulso) w->tituloAvulso = o.numero;
+          if (modo == ModoSelecao::bordero) w->bordero = o.numero;
+          if (!o.especie.empty()) {
+            if (!w->especieHabilitada())
+              throw CliError("A espécie não se aplica ao modo " + o.modo + ": a tela a desliga nesse modo.");
+            w->setEspecie(true);
+            w->codigoEspecie = o.especie;
+          }
+          w->adiciona();
+          if (w->proximo()) return true;
+        } catch (...) {
+          w->cancela();
+          throw;
+        }
+        w->cancela();
+        return false;
+      }
+      if (auto* passo2 = dynamic_cast<online::RemessaPlugBoletoDetalhe*>(&s)) {
+        criadas = passo2->Q_Remessas;
+        passo2->concluir();
+        return true;
+      }
       if (!dynamic_cast<ArquivoRemessaDetalhe*>(&s)) return false;
       lista.control.post();  // "&Grava": save and close
       return true;
     };
-    lista.novo();
+    try {
+      lista.novo();
+    } catch (const Abort&) {
+      if (!assistente) throw;
+    }
+    if (assistente) {
+      if (criadas.empty()) throw Abort{};  // the wizard said why
+      const Dataset linhas = pick(criadas, {"SEQUENCIAL_REMESSA", "NUMERO_REMESSA", "TIPO_REMESSA", "TITULOS", "VALOR"});
+      if (ctx.json) std::cout << nlohmann::json{{"remessas", toJson(linhas)}}.dump(2) << '\n';
+      else printTable(std::cout, linhas);
+      return;
+    }
     if (lista.Main.editing() || lista.Main.eof()) throw Abort{};
     const Value seq = lista.Main.field("SEQUENCIAL_REMESSA");
     const Value numero = lista.Main.field("NUMERO_REMESSA");

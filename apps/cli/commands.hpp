@@ -14,5 +14,7 @@ void addGeracaoCommands(CLI::App& app, Context& ctx);
 void addRetornoCommands(CLI::App& app, Context& ctx);
 // remessa xml (after the remessa group exists).
 void addXmlCommands(CLI::App& app, Context& ctx);
+// boleto consultar: the state of boletos at the boleto web service.
+void addBoletoCommands(CLI::App& app, Context& ctx);
 
 }  // namespace cobranca::cli

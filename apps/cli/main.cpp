@@ -3,6 +3,7 @@
 
 #include "commands.hpp"
 #include "forms/ui.hpp"
+#include "online/remessa_plugboleto.hpp"
 
 int main(int argc, char** argv) {
   using namespace cobranca::cli;
@@ -22,6 +23,9 @@ int main(int argc, char** argv) {
   addGeracaoCommands(app, ctx);
   addXmlCommands(app, ctx);
   addRetornoCommands(app, ctx);
+  addBoletoCommands(app, ctx);
+  // "Novo" on an online account opens the boleto service's wizard.
+  cobranca::online::instalaWizardPlugBoleto();
 
   try {
     app.parse(argc, argv);

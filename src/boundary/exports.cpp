@@ -8,6 +8,7 @@
 #include "cobranca/cobranca.h"
 #include "forms/ui.hpp"
 #include "online/xml_remessa.hpp"
+#include "online/remessa_plugboleto.hpp"
 #include "readers/reader_exports.hpp"
 #include "readers/readers.hpp"
 #include "remessa/arquivo_remessa.hpp"
@@ -72,6 +73,7 @@ COBRANCA_API int Ex_F_ArquivoRemessa(int modal) {
   return guarded([&] {
     cobranca::remessa::installBatchListRunner();
     cobranca::online::installXmlRemessa();
+    cobranca::online::instalaWizardPlugBoleto();
     cobranca::openBatchList(modal != 0);
   });
 }

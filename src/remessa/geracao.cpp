@@ -8,6 +8,7 @@
 #include <set>
 
 #include "catalogue/registry.hpp"
+#include "online/plugboleto.hpp"
 #include "remessa/arquivo_detalhe_arquivo.hpp"
 #include "remessa/arquivo_remessa_detalhe.hpp"
 #include "remessa/homologacao.hpp"
@@ -330,11 +331,21 @@ void GeracaoRemessa::b_Enviar() {
   tela_.LBL_AvisoRemessa = msg::kAguarde;
   tela_.abrirQ_Parametros(tela_.lista.empresa);
   tela_.abrirQ_Banco(lote("CODIGO_BANCO").asDouble(), lote("SEQUENCIAL_CONTA_CORRENTE").asDouble());
-  // 4. Online accounts are not served by this version.
+  // 4. Online accounts: the batch goes to the boleto web service, which
+  // records its own outcome in the batch; no path is chosen, so the place
+  // check and the file recording do not apply.
   const std::string tipo = tela_.TipoRemessaConta();
   if (tipo == "PM" || tipo == "PA") {
-    ui_.message(MessageKind::alerta, msg::kPlugBoletoIndisponivel);
-    throw Abort{};
+    tela_.recarregarInstrucoes();
+    online::EnviaRemessaPlugBoleto(globalLibrary(), ui_, tela_.Q_InstrucaoTitulo, lote("SEQUENCIAL_REMESSA").asInt(),
+                                   lote("CODIGO_EMPRESA").asInt(), tipo == "PA");
+    tela_.AtualizaMensagensRemessa();
+    if (!tela_.lista.Main.editing()) tela_.lista.Main.refresh();
+    tela_.LBL_AvisoRemessa.clear();
+    tela_.b_EnviarHabilitado = !tela_.gerada();
+    tela_.b_cancelaHabilitado = tela_.gerada();
+    AtualizaTipoRemessaTitulos();
+    return;
   }
   // 5 to 7.
   AbreLinhasRemessa();

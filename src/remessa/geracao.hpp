@@ -29,9 +29,6 @@ inline constexpr const char* kDiretorioInvalido =
     "Diretório Inválido! Por favor Verifique no Cadastro de Conta Corrente";
 inline constexpr const char* kChaveInvalida =
     "Chave inválida! Não é possível gerar a remessa porque a parametrização homologada foi alterada!";
-inline constexpr const char* kPlugBoletoIndisponivel =
-    "O envio de remessas pelo serviço PlugBoleto ainda não está disponível nesta versão. A remessa não foi "
-    "enviada.";
 inline constexpr const char* kAdvertencia = "Advertência";
 inline constexpr const char* kAguarde = "Gerando o Arquivo de Remessa. Por Favor, Aguarde...";
 }  // namespace msg

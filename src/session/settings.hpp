@@ -33,6 +33,13 @@ inline constexpr SettingKey plugBoletoTimeoutMs{"plugboleto_timeout_ms", "COBRAN
 inline constexpr SettingKey eDocProtocolo{"edoc_protocolo", "COBRANCA_EDOC_PROTOCOLO", false};
 inline constexpr SettingKey eDocCaFile{"edoc_ca_file", "COBRANCA_EDOC_CA_FILE", false};
 inline constexpr SettingKey eDocTimeoutMs{"edoc_timeout_ms", "COBRANCA_EDOC_TIMEOUT_MS", false};
+// Wait before a write-off or change protocol's result is fetched, in
+// milliseconds (default 2500 and 5000).
+inline constexpr SettingKey plugBoletoProtocolWaitMs{"plugboleto_espera_protocolo_ms",
+                                                     "COBRANCA_PLUGBOLETO_ESPERA_PROTOCOLO_MS", false};
+// Folder of the automatic batches' hand-off file (default: the host program's folder).
+inline constexpr SettingKey plugBoletoHandOffFolder{"plugboleto_pasta_automatica",
+                                                    "COBRANCA_PLUGBOLETO_PASTA_AUTOMATICA", false};
 }  // namespace setting
 
 class Settings {

@@ -8,6 +8,7 @@
 #include <fstream>
 #include <sstream>
 
+#include "online/plugboleto.hpp"
 #include "remessa/arquivo_detalhe_arquivo.hpp"
 #include "remessa/arquivo_remessa.hpp"
 #include "remessa/arquivo_remessa_detalhe.hpp"
@@ -175,13 +176,16 @@ TEST_P(Geracao, RefusalsRecordNothingAndLeaveNoFile) {
       {"UPDATE orvex_fin.conta_corrente SET LAYOUT_REMESSA = 1, UTILIZA_COBREBEMX = 1 "
        "WHERE SEQUENCIAL_CONTA_CORRENTE = 1",
        msg::kNaoGerado},
+      // An online account: this batch mixes instruction types, which the
+      // service cannot take in one request.
       {"UPDATE orvex_fin.conta_corrente SET UTILIZA_COBREBEMX = 0, TIPO_REMESSA = 'PM' "
        "WHERE SEQUENCIAL_CONTA_CORRENTE = 1",
-       msg::kPlugBoletoIndisponivel},
+       online::msg::kTiposMisturados},
       {"UPDATE orvex_fin.conta_corrente SET TIPO_REMESSA = 'SM', DIRETORIO_REMESSA_CONTA = '/tmp/cobranca-sem-pasta' "
        "WHERE SEQUENCIAL_CONTA_CORRENTE = 1",
        msg::kDiretorioInvalido},
   };
+  online::setPlugBoletoConfigSource([] { return online::PlugBoletoConfig{}; });
   for (const auto& c : cases) {
     db().exec(c.setup);
     ui.shown.clear();
@@ -193,6 +197,7 @@ TEST_P(Geracao, RefusalsRecordNothingAndLeaveNoFile) {
     EXPECT_TRUE(fs::is_empty(dir)) << c.message;
     ui.steps.clear();
   }
+  online::setPlugBoletoConfigSource(nullptr);
 }
 
 TEST_P(Geracao, EveryGenerationReadsItsOwnBatchRows) {
