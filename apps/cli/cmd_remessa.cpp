@@ -26,6 +26,12 @@ std::shared_ptr<TerminalUi> installUi(const Context& ctx) {
   return ui;
 }
 
+// --conta names the account by its number, as typed on the batch list.
+void exigeConta(const std::string& conta) {
+  if (conta.find_first_not_of(' ') == std::string::npos)
+    throw CliError("Informe em --conta o número da conta corrente (veja 'cobranca contas').");
+}
+
 // A confirmation that went unanswered ends the command with a failure.
 void failIfRefused(const TerminalUi& ui) {
   if (ui.refused) throw Abort{};
@@ -117,6 +123,7 @@ void addRemessaCommands(CLI::App& app, Context& ctx) {
       "listar", "Remessas da conta (como a tela: remessas vazias criadas hoje são descartadas ao listar)");
   listar->add_option("--conta", o.conta, "Número da conta corrente")->required();
   listar->callback([&ctx] {
+    exigeConta(o.conta);
     auto& g = ctx.session();
     auto ui = installUi(ctx);
     ArquivoRemessa lista(g);
@@ -130,6 +137,7 @@ void addRemessaCommands(CLI::App& app, Context& ctx) {
   auto* nova = cmd->add_subcommand("nova", "Cria uma remessa para a conta");
   nova->add_option("--conta", o.conta, "Número da conta corrente")->required();
   nova->callback([&ctx] {
+    exigeConta(o.conta);
     auto& g = ctx.session();
     auto ui = installUi(ctx);
     ArquivoRemessa lista(g);

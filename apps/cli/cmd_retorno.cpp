@@ -1,5 +1,6 @@
 // cobranca retorno importar | retorno leitores
 #include <iostream>
+#include <memory>
 #include <optional>
 
 #include "commands.hpp"
@@ -8,6 +9,7 @@
 #include "readers/readers.hpp"
 #include "readers/return_services.hpp"
 #include "readers/return_store.hpp"
+#include "terminal_ui.hpp"
 
 namespace cobranca::cli {
 namespace {
@@ -72,6 +74,11 @@ void runImport(Context& ctx, const ImportOptions& o) {
   // Without --conta the batch has no account, and the file-name check does not run.
   screen.currentBatch = {screen.bank, o.account};
 
+  // A reader's question (another account named in the file, say) is asked
+  // on the terminal or answered by --sim, as every other command's.
+  auto ui = std::make_shared<TerminalUi>(ctx.yes, std::cin, std::cerr, TerminalUi::stdinIsTerminal());
+  setUi(ui);
+
   ImportReport report;
   StoredBatch stored;
   if (o.parseOnly) {
@@ -79,6 +86,11 @@ void runImport(Context& ctx, const ImportOptions& o) {
     report = importReturn(*def, screen, none);
   } else {
     auto& g = ctx.session();
+    if (o.account != 0 &&
+        g.db().scalar("SELECT count(*) FROM orvex_fin.conta_corrente WHERE SEQUENCIAL_CONTA_CORRENTE = :c",
+                      {{"c", o.account}}).asInt() == 0)
+      throw CliError("Conta corrente " + Value(o.account).display() +
+                     " não cadastrada: --conta é o SEQUENCIAL_CONTA_CORRENTE da conta (veja 'cobranca contas').");
     // Storing keeps the batch and its rows together. Without it the import
     // only reads, and on the server a transaction around it would let one
     // record's database error end it for every record after.
@@ -105,7 +117,7 @@ void runImport(Context& ctx, const ImportOptions& o) {
   } else {
     if (screen.cdsRetorno.size()) printTable(std::cout, writtenColumns(screen.cdsRetorno));
     std::cout << '\n';
-    for (const auto& line : report.summary()) std::cout << line << '\n';
+    for (const auto& line : report.summary()) std::cout << forTerminal(line, true) << '\n';
     if (o.store && !report.refused)
       std::cout << "Gravado no retorno " << Value(stored.retorno).display() << ": " << stored.rows << " linha(s), "
                 << stored.errors << " erro(s).\n";

@@ -32,6 +32,10 @@ inline constexpr const char* kChaveInvalida =
 inline constexpr const char* kPlugBoletoIndisponivel =
     "O envio de remessas pelo serviço PlugBoleto ainda não está disponível nesta versão. A remessa não foi "
     "enviada.";
+inline constexpr const char* kCobreBemXIndisponivel =
+    "Não foi possível gerar o arquivo de remessa!\rA conta gera a remessa pelo componente CobreBemX, que não está "
+    "disponível nesta plataforma. Desmarque o uso do CobreBemX no Cadastro de Conta Corrente para gerar o arquivo "
+    "pelo leiaute do banco.";
 inline constexpr const char* kAdvertencia = "Advertência";
 inline constexpr const char* kAguarde = "Gerando o Arquivo de Remessa. Por Favor, Aguarde...";
 }  // namespace msg
