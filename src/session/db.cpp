@@ -206,6 +206,14 @@ std::string ConnectionSpec::mask(std::string_view text) const {
     secrets.emplace_back(raw);
     secrets.push_back(percentDecode(raw));
     secrets.push_back(percentEncode(raw));
+    // A URL the engine cannot parse may be cut at a delimiter the password
+    // holds, and a piece echoed back: the pieces are masked too.
+    std::size_t from = 0;
+    for (std::size_t i = 0; i <= raw.size(); ++i) {
+      if (i < raw.size() && std::string_view("/@:?&=#").find(raw[i]) == std::string_view::npos) continue;
+      if (i - from >= 3 && i - from < raw.size()) secrets.emplace_back(raw.substr(from, i - from));
+      from = i + 1;
+    }
   };
   add(password);
   if (engine == Engine::postgresql) {
