@@ -80,7 +80,9 @@ TEST(CliDb, DatabaseForms) {
   for (const auto& c : cases) {
     r = runCommand(cli + "--db " + c.db + " contas");
     EXPECT_NE(r.status, 0) << c.db;
-    if (!c.message.empty()) EXPECT_EQ(r.err, c.message) << c.db;
+    if (!c.message.empty()) {
+      EXPECT_EQ(r.err, c.message) << c.db;
+    }
     EXPECT_EQ(std::count(r.err.begin(), r.err.end(), '\n'), 1) << r.err;
     if (!c.secret.empty()) {
       EXPECT_EQ(r.err.find(c.secret), std::string::npos) << r.err;

@@ -101,7 +101,7 @@ TEST_P(CliGeracao, ArquivoIsHonouredOrRefused) {
     std::string arquivo;    // --arquivo, or empty
     const char* flags;
     std::string written;    // the file written, or empty when refused
-    const char* message;    // on stderr
+    std::string message;    // on stderr
   } steps[] = {
       {nullptr, (outra / "FORA.REM").string(), "", "", "informe em --arquivo só o nome do arquivo"},
       {nullptr, "EXISTE.REM", "", "",
@@ -129,7 +129,9 @@ TEST_P(CliGeracao, ArquivoIsHonouredOrRefused) {
     EXPECT_NE(r.err.find(s.message), std::string::npos) << r.err;
     if (s.written.empty()) {
       EXPECT_NE(r.status, 0);
-      if (std::string(s.message).find("respondida") != std::string::npos) EXPECT_EQ(fs::file_size(dir / "EXISTE.REM"), 1u);
+      if (s.message.find("respondida") != std::string::npos) {
+        EXPECT_EQ(fs::file_size(dir / "EXISTE.REM"), 1u);
+      }
       const auto shown = runCli(cli() + "remessa mostrar " + lote + " --json");
       EXPECT_TRUE(nlohmann::json::parse(shown.out)["remessa"]["DATA_ENVIO"].is_null()) << shown.out;
       continue;

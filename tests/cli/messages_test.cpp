@@ -7,6 +7,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <nlohmann/json.hpp>
 #include <sstream>
 
 #include "support/run_command.hpp"
@@ -70,7 +71,7 @@ TEST_P(CliMessages, CobreBemXSaysWhyOnSeparateLines) {
   }
   auto r = cli("remessa nova --conta 1121 --sim --json");
   ASSERT_EQ(r.status, 0) << r.err;
-  const std::string lote = r.out.substr(r.out.find(':') + 1, r.out.find(',') - r.out.find(':') - 1);
+  const std::string lote = nlohmann::json::parse(r.out)["SEQUENCIAL_REMESSA"].dump();
   ASSERT_EQ(cli("remessa incluir " + lote + " --modo todas --sim").status, 0);
   r = cli("remessa gerar " + lote + " --sim");
   EXPECT_NE(r.status, 0);
