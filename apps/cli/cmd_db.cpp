@@ -2,7 +2,7 @@
 #include <filesystem>
 #include <iostream>
 
-#include "boundary/registry.hpp"
+#include "catalogue/registry.hpp"
 #include "commands.hpp"
 #include "output.hpp"
 #include "session/erp_schema.hpp"

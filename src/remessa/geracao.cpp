@@ -7,7 +7,7 @@
 #include <map>
 #include <set>
 
-#include "boundary/registry.hpp"
+#include "catalogue/registry.hpp"
 #include "remessa/arquivo_detalhe_arquivo.hpp"
 #include "remessa/arquivo_remessa_detalhe.hpp"
 #include "remessa/homologacao.hpp"
