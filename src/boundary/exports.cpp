@@ -7,6 +7,7 @@
 #include "catalogue/registry.hpp"
 #include "cobranca/cobranca.h"
 #include "forms/ui.hpp"
+#include "online/xml_remessa.hpp"
 #include "readers/reader_exports.hpp"
 #include "readers/readers.hpp"
 #include "remessa/arquivo_remessa.hpp"
@@ -70,6 +71,7 @@ COBRANCA_API int SetEmpresa(double empresa) { return guarded([&] { cobranca::set
 COBRANCA_API int Ex_F_ArquivoRemessa(int modal) {
   return guarded([&] {
     cobranca::remessa::installBatchListRunner();
+    cobranca::online::installXmlRemessa();
     cobranca::openBatchList(modal != 0);
   });
 }
@@ -106,7 +108,9 @@ COBRANCA_API const char* cobranca_export_name(int index) {
   }
 #define COBRANCA_EXPORT(name, routine) \
   COBRANCA_API void name(void* screen_ref) { guarded([&] { routine(screen_ref); }); }
-COBRANCA_WRITERS(COBRANCA_EXPORT_WRITER)
+#define COBRANCA_WRITER(name) COBRANCA_EXPORT_WRITER(name)
+#include "writers/writers.inc"
+#undef COBRANCA_WRITER
 COBRANCA_READER_EXPORTS(COBRANCA_EXPORT)
 #undef COBRANCA_EXPORT_WRITER
 #undef COBRANCA_EXPORT

@@ -16,11 +16,12 @@ void runDef(void* screenRef) {
 
 const std::vector<RegisteredExport>& registeredExports() {
   static const std::vector<RegisteredExport> table = {
-#define COBRANCA_W(name) \
+#define COBRANCA_WRITER(name) \
   {"ex_gera_remessa_cobranca_" #name, ExportKind::writer, &runDef<writers::name>, &writers::name},
+#include "writers/writers.inc"
+#undef COBRANCA_WRITER
 #define COBRANCA_R(name, routine) {#name, ExportKind::reader, &routine, nullptr},
-      COBRANCA_WRITERS(COBRANCA_W) COBRANCA_READER_EXPORTS(COBRANCA_R)
-#undef COBRANCA_W
+      COBRANCA_READER_EXPORTS(COBRANCA_R)
 #undef COBRANCA_R
   };
   return table;

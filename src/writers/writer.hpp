@@ -16,7 +16,7 @@
 //     A derivative is its base with differences: derive(kDetail, {{...}})
 //     rewrites the positions it names and keeps the rest; the WriterDef is
 //     usually a copy of the base's with one or two members changed.
-//  2. One line in src/catalogue/writer_list.hpp: X(bradesco). The C export
+//  2. One line in src/writers/writers.inc: COBRANCA_WRITER(bradesco). The C export
 //     ex_gera_remessa_cobranca_bradesco, the registry, "remessa escritores"
 //     and the shared writer test all come from that line.
 //

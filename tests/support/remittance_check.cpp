@@ -34,11 +34,15 @@ std::vector<std::string> checkRemittance(const std::string& all, const Remittanc
         faults.push_back(at + "byte outside plain text at position " + std::to_string(c + 1));
         break;
       }
-    if (check.numbered && !cnab240 && l.size() >= 400 && l.substr(394, 6) != [&] {
-          std::string n = std::to_string(i + 1);
-          return std::string(6 - std::min<std::size_t>(6, n.size()), '0') + n;
-        }())
-      faults.push_back(at + "number " + l.substr(394, 6));
+    if (check.numbered && !cnab240 && l.size() >= 400) {
+      // The number ends at position 400: six digits in most layouts, five
+      // where the layout gives position 395 to another field (factorings).
+      std::size_t b = 400;
+      while (b > 394 && l[b - 1] >= '0' && l[b - 1] <= '9') --b;
+      const std::string digits = l.substr(b, 400 - b);
+      if (digits.size() < 5 || std::stol(digits) != static_cast<long>(i + 1))
+        faults.push_back(at + "number " + l.substr(394, 6));
+    }
   }
   if (!lines.empty()) {
     const std::size_t type = cnab240 ? 7 : 0;

@@ -4,7 +4,7 @@
 // printable characters, the header first ("0" at position 1 for CNAB 400,
 // record type "0" at position 8 for CNAB 240) and the trailer last ("9"),
 // record numbers consecutive from 1 where the layout numbers its records at
-// positions 395-400, and the trailer's number equal to the records written.
+// the end of the first 400 positions (395-400, or 396-400 in five digits), and the trailer's number equal to the records written.
 // Family tests call it on the files they write.
 #include <string>
 #include <vector>
