@@ -2,7 +2,8 @@
 -- titles, invoices and pending instructions for every account, so that each
 -- writer and reader has data to work on. Fictitious names and documents
 -- (with valid check digits). Plain INSERTs with explicit keys: the same file
--- runs on both engines. Dates are ISO literals.
+-- runs on both engines. Dates are ISO literals. {PASTA_DEMO} stands for the
+-- demo's folder on this machine: the loader puts the real one in its place.
 --
 -- Accounts that answer the real return files of the test fixtures (their
 -- numbers, agencies and codes come from those files' records):
@@ -97,7 +98,7 @@ INSERT INTO orvex_fin.agencia (SEQUENCIAL_AGENCIA, CODIGO_BANCO, CODIGO_AGENCIA,
 
 INSERT INTO orvex_fin.conta_corrente (SEQUENCIAL_CONTA_CORRENTE, CODIGO_EMPRESA, SEQUENCIAL_AGENCIA, NUMERO_CONTA, DIGITO, NOME_CONTA_CORRENTE, ATIVA, TIPO_REMESSA, NUMERACAO_REMESSA_ANUAL, LAYOUT_REMESSA, DIRETORIO_REMESSA_CONTA, REMESSA_COBRANCA_ELETRONICA, RETORNO_COBRANCA_ELETRONICA, LAYOUT_ARQUIVO_REMESSA, PREFIXO_REMESSA, EXTENSAO_REMESSA, PREFIXO_REMESSA_SEM_PONTO, IGNORAR_PREFIXO_REMESSA, IGNORAR_EXTENSAO_REMESSA, SEQ_CONTA_CREDITO, COBRANCA_CAUCIONADA, RETORNO_DATA_BAIXA_TITULO, DIAS_CREDITO_CAUCIONADA, VALIDA_PREFIXO_EXT_RETORNO, PREFIXO_RETORNO, EXTENSAO_RETORNO, UTILIZA_COBREBEMX, CODIGO_CEDENTE, DIGITO_CEDENTE, CODIGO_EMPRESA_BANCO, IDENTIFICACAO_EMPRESA_COBRANCA, POSTO_AGENCIA, PREFIXO_BOLETO, ACEITE_COBRANCA, USO_BANCO_COBRANCA, TIPO_CNPJ_REMESSA, DIAS_RECEB_APOS_VENCIMENTO, NOME_EMPRESA_MAE, NOME_BENEFICIARIO, IMPRIME_SACADOR_AVALISTA, SACADOR_AVALISTA, TIPO_PESSOA_AVALISTA, CPF_CNPJ_AVALISTA, EMAIL_NOTIFICACAO, GERAR_REMESSA_XML_NFE, ID_AUTO_TEXTO) VALUES
   (11, 2, 11, '726711', '0', 'Bradesco Chapecó - cobrança com sacador', 'S', 'SM', 0, 1, NULL, 'ex_gera_remessa_cobranca_bradesco_sacador', 'ex_importa_retorno_cobranca_bradesco', NULL, NULL, NULL, NULL, 0, 0, NULL, 0, NULL, 0, 0, NULL, NULL, 0, NULL, NULL, '4980111', NULL, NULL, '09', 'S', NULL, 'S', 0, 'Vale Verde Participações S.A.', 'Distribuidora Vale Verde', 1, 'Vale Verde Participações S.A.', 'J', '39.566.840/0001-51', NULL, 0, NULL),
-  (1, 1, 1, '1121', '3', 'BB Contagem - carteira 17', 'S', 'SM', 1, 1, '/tmp/cobranca-demo/remessa/bb', 'ex_gera_remessa_cobranca_brasil', 'ex_importa_retorno_cobranca_brasil', NULL, NULL, NULL, NULL, 0, 0, NULL, 0, NULL, 0, 0, 'CBR', 'RET', 0, NULL, NULL, '1112245', NULL, NULL, '1112245', 'N', NULL, NULL, 30, NULL, NULL, 0, NULL, NULL, NULL, NULL, 0, NULL),
+  (1, 1, 1, '1121', '3', 'BB Contagem - carteira 17', 'S', 'SM', 1, 1, '{PASTA_DEMO}/remessa/bb', 'ex_gera_remessa_cobranca_brasil', 'ex_importa_retorno_cobranca_brasil', NULL, NULL, NULL, NULL, 0, 0, NULL, 0, NULL, 0, 0, 'CBR', 'RET', 0, NULL, NULL, '1112245', NULL, NULL, '1112245', 'N', NULL, NULL, 30, NULL, NULL, 0, NULL, NULL, NULL, NULL, 0, NULL),
   (2, 1, 2, '19669', 'P', 'Bradesco Contagem - carteira 09', 'S', 'SM', 0, 1, NULL, 'ex_gera_remessa_cobranca_bradesco', 'ex_importa_retorno_cobranca_bradesco', NULL, 'CB<DIA><MES>', 'REM', 'CB', 0, 0, NULL, 0, NULL, 0, 0, 'CB', 'RET', 0, NULL, NULL, '4540691', NULL, NULL, '09', 'N', '', NULL, 0, NULL, NULL, 0, NULL, NULL, NULL, NULL, 0, NULL),
   (3, 1, 3, '27267', '1', 'Itaú Savassi - carteira 109', 'S', 'SM', 0, 1, NULL, 'ex_gera_remessa_cobranca_itau', 'ex_importa_retorno_cobranca_itau_jan00', NULL, NULL, NULL, NULL, 0, 0, NULL, 0, NULL, 0, 0, NULL, NULL, 0, NULL, NULL, '27267', NULL, NULL, NULL, 'A', NULL, NULL, 0, NULL, NULL, 0, NULL, NULL, NULL, NULL, 0, NULL),
   (4, 1, 4, '11105333', '3', 'Santander Betim', 'S', 'SM', 0, 1, NULL, 'ex_gera_remessa_cobranca_santander', 'ex_importa_retorno_cobranca_santander', NULL, NULL, NULL, NULL, 0, 0, NULL, 0, NULL, 0, 0, NULL, NULL, 0, NULL, NULL, '49801110533315798292', '4980.1110533.3157.98292', NULL, NULL, 'N', NULL, NULL, 0, NULL, NULL, 0, NULL, NULL, NULL, NULL, 0, NULL),
@@ -426,8 +427,8 @@ INSERT INTO orvex_ven.representante (CODIGO_REPRESENTANTE, NOME) VALUES
 -- Financial parameters
 
 INSERT INTO orvex_fin.parametros (CODIGO_EMPRESA, BANCO_PADRAO, DIRETORIO_REMESSA, CODIGO_INSTRUCAO_BAIXA_BANCO, CODIGO_HISTORICO, CODIGO_TIPO_BAIXA, CONTA_ACRESCIMO1, CONTA_DESCONTO1, TIPO_DESCONTO_COBRANCA, INSTRUCAO_ABATIMENTO_COBRANCA) VALUES
-  (1, 237, '/tmp/cobranca-demo/remessa', 2, 101, 1, 310105, 410102, 'I', 4),
-  (2, 748, '/tmp/cobranca-demo/remessa', 2, 101, 1, 310105, 410102, 'D', NULL);
+  (1, 237, '{PASTA_DEMO}/remessa', 2, 101, 1, 310105, 410102, 'I', 4),
+  (2, 748, '{PASTA_DEMO}/remessa', 2, 101, 1, 310105, 410102, 'D', NULL);
 
 INSERT INTO orvex_fin.bordero (SEQUENCIAL_BORDERO, CODIGO_EMPRESA, DATA_BORDERO) VALUES
   (501, 1, '2025-03-03'),
@@ -566,7 +567,7 @@ INSERT INTO orvex_fin.item_conversao_receber (SEQUENCIAL_ITEM_CONVERSAO, SEQUENC
 -- Batches and instructions
 
 INSERT INTO orvex_fin.remessa (SEQUENCIAL_REMESSA, CODIGO_EMPRESA, CODIGO_BANCO, DATA, NUMERO_REMESSA, NOME_ARQUIVO, DATA_ENVIO, USUARIO, ID_LAYOUT_REM, SEQUENCIAL_CONTA_CORRENTE, SITUACAO, ARQUIVO, MENSAGEM) VALUES
-  (1, 1, 237, '2025-02-12 09:30:00', 1, '/tmp/cobranca-demo/remessa/CB1202001.REM', '2025-02-12', 'COBRANCA', NULL, 2, NULL, NULL, NULL),
+  (1, 1, 237, '2025-02-12 09:30:00', 1, '{PASTA_DEMO}/remessa/CB1202001.REM', '2025-02-12', 'COBRANCA', NULL, 2, NULL, NULL, NULL),
   (2, 1, 237, '2025-03-10 08:00:00', 2, 'CB1003002.REM', NULL, 'COBRANCA', NULL, 2, NULL, NULL, NULL),
   (3, 1, 341, '2025-03-07 14:20:00', 1, 'Remessa Automatica 3', '2025-03-07', 'COBRANCA', NULL, 12, 'E', NULL, 'Remessa Encaminhada ao Banco');
 
