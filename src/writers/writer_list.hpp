@@ -7,10 +7,24 @@
 #include "writers/writer.hpp"
 
 #define COBRANCA_WRITERS(X) \
+  X(athena)                 \
+  X(banespa)                \
+  X(bocombbm)               \
   X(bradesco)               \
+  X(bradesco_factoring)     \
+  X(bradesco_sacador)       \
+  X(bradesco_sacador_registro7) \
   X(brasil)                 \
   X(brasil_cbr641_7pos)     \
-  X(fidcs_exodus)
+  X(fidcs_exodus)           \
+  X(qi_quata)               \
+  X(santander)              \
+  X(santanderV2_0)          \
+  X(sifra_bradesco)         \
+  X(sifra_opiniao)          \
+  X(sulinvest)              \
+  X(uy3)                    \
+  X(vale_cred)
 
 namespace cobranca::writers {
 #define COBRANCA_DECLARE_WRITER(name) extern const WriterDef name;
