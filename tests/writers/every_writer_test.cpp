@@ -38,6 +38,16 @@ class EveryWriter : public test::DbTest {
     dir_ = ::mkdtemp(t);
     rows_ = qryRemessaCNAB400(db(), 1, test::novaRemessaDemo(db()));
     ASSERT_GE(rows_.size(), 2u);
+    // The Banco do Brasil batch's nosso números have 17 digits; the
+    // narrowest layout (banespa) has 8 and refuses a longer one, naming the
+    // title. Every layout cuts or pads an 8-digit one.
+    for (std::size_t i = 0; i < rows_.size(); ++i) {
+      const std::string n = rows_.at(i, "NOSSO_NUMERO").asString();
+      rows_ = withValue(rows_, i, "NOSSO_NUMERO", n.size() > 8 ? n.substr(n.size() - 8) : n);
+    }
+    // Record 7's lookup of the drawer's address (writers that send it).
+    registro7_ = Dataset({"endereco", "cep", "cidade", "uf"});
+    registro7_.appendRow({"Rua Nereu Ramos, 75, Centro                  ", "89801023", "Chapecó             ", "SC"});
   }
   void TearDown() override {
     fs::remove_all(dir_);
@@ -51,6 +61,7 @@ class EveryWriter : public test::DbTest {
     ctx_.qryRemessaCNAB400 = &rows;
     ctx_.rgLayout = layout;
     ctx_.ui = &ui_;
+    ctx_.Q_BradescoRegistro7 = [this](const std::string&) { return registro7_; };
     WriterContext* screen = &ctx_;
     try {
       e.entry(&screen);
@@ -67,6 +78,7 @@ class EveryWriter : public test::DbTest {
 
   fs::path dir_;
   Dataset rows_;
+  Dataset registro7_;
   WriterContext ctx_;
   test::ScriptedUi ui_;
 };
@@ -122,7 +134,7 @@ TEST_P(EveryWriter, WritesSoundFilesAndRefusesCleanly) {
     EXPECT_TRUE(faults.empty()) << faults.front();
     fs::remove(ctx_.nome_arquivo);
   }
-  EXPECT_GE(writers, 4u);
+  EXPECT_GE(writers, 18u);
 }
 
 COBRANCA_DB_TEST_SUITE(EveryWriter);
