@@ -16,10 +16,12 @@
   X(bradesco_sacador_registro7) \
   X(brasil)                 \
   X(brasil_cbr641_7pos)     \
+  X(cnab240)                \
   X(fidcs_exodus)           \
   X(qi_quata)               \
   X(santander)              \
   X(santanderV2_0)          \
+  X(sicoob)                 \
   X(sifra_bradesco)         \
   X(sifra_opiniao)          \
   X(sulinvest)              \

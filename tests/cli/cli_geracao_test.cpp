@@ -26,7 +26,7 @@ class CliGeracao : public test::DbTest {
     dir = ::mkdtemp(t);
     // Banco do Brasil, Bradesco and Santander accounts write here.
     db().exec("UPDATE orvex_fin.conta_corrente SET DIRETORIO_REMESSA_CONTA = :d "
-              "WHERE SEQUENCIAL_CONTA_CORRENTE IN (1, 2, 15)",
+              "WHERE SEQUENCIAL_CONTA_CORRENTE IN (1, 2, 16)",
               {{"d", dir.string()}});
     // The session's user may undo a generated batch.
     db().exec("INSERT INTO orvex_rh.funcionario (CODIGO_FUNCIONARIO, NOME, USERNAME, PERMITE_DESFAZER_REMESSA_BANC) "

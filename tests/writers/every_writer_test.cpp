@@ -1,9 +1,13 @@
 // Every registered writer over the demo business's batch: its records bind
 // to the unified row set, the file it writes for each layout it accepts
-// passes the shared file check, and a refusal leaves nothing behind.
+// passes the shared file check, and a refusal leaves nothing behind. A
+// writer that a demo account sends on a layout index writes that account's
+// own batch there (its bank's carteiras and numbers); the others write the
+// Banco do Brasil batch.
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <map>
 
 #include "catalogue/registry.hpp"
 #include "support/demo_remessa.hpp"
@@ -70,6 +74,27 @@ class EveryWriter : public test::DbTest {
       return false;
     }
   }
+  // The batch of the demo account that sends this writer's files on this
+  // layout index, when it has at least minRows rows; else the Banco do
+  // Brasil batch. Of several accounts the latest: Santander account 4
+  // keeps a return file's nosso números (letters, which the writer refuses
+  // naming the title), account 16 is the one whose batches are sent.
+  Dataset& rowsFor(const RegisteredExport& e, int index, std::size_t minRows = 1) {
+    const Dataset accounts = db().query(
+        "SELECT cc.SEQUENCIAL_CONTA_CORRENTE, ag.CODIGO_BANCO FROM orvex_fin.conta_corrente cc "
+        "JOIN orvex_fin.agencia ag ON ag.SEQUENCIAL_AGENCIA = cc.SEQUENCIAL_AGENCIA "
+        "WHERE cc.REMESSA_COBRANCA_ELETRONICA = :nome AND cc.LAYOUT_REMESSA = :layout "
+        "ORDER BY cc.SEQUENCIAL_CONTA_CORRENTE DESC",
+        {{"nome", std::string(e.name)}, {"layout", static_cast<long long>(index)}});
+    if (accounts.empty()) return rows_;
+    const long long conta = accounts.at(0, "SEQUENCIAL_CONTA_CORRENTE").asInt();
+    auto found = ownRows_.find(conta);
+    if (found == ownRows_.end()) {
+      const double chave = test::novaRemessaDemo(db(), conta, "2025-03-10 08:00:00", 50 + conta);
+      found = ownRows_.emplace(conta, qryRemessaCNAB400(db(), accounts.at(0, "CODIGO_BANCO").asInt(), chave)).first;
+    }
+    return found->second.size() >= minRows ? found->second : rows_;
+  }
   std::vector<std::string> leftInFolder() const {
     std::vector<std::string> names;
     for (const auto& f : fs::directory_iterator(dir_)) names.push_back(f.path().filename().string());
@@ -79,6 +104,7 @@ class EveryWriter : public test::DbTest {
   fs::path dir_;
   Dataset rows_;
   Dataset registro7_;
+  std::map<long long, Dataset> ownRows_;
   WriterContext ctx_;
   test::ScriptedUi ui_;
 };
@@ -97,7 +123,7 @@ TEST_P(EveryWriter, WritesSoundFilesAndRefusesCleanly) {
       for (int index : layout.indexes) {
         SCOPED_TRACE("layout " + std::to_string(index));
         ui_.shown.clear();
-        ASSERT_TRUE(run(e, rows_, index)) << (ui_.shown.empty() ? "" : ui_.shown[0].text);
+        ASSERT_TRUE(run(e, rowsFor(e, index), index)) << (ui_.shown.empty() ? "" : ui_.shown[0].text);
         EXPECT_TRUE(ui_.shown.empty());
         std::vector<std::string> lines;
         const auto faults = test::checkRemittanceFile(ctx_.nome_arquivo, {recordWidths(layout)}, &lines);
@@ -116,18 +142,19 @@ TEST_P(EveryWriter, WritesSoundFilesAndRefusesCleanly) {
 
     // A negative amount on the second row: refused naming the title, nothing left.
     const int accepted = e.writer->layouts.front().indexes.front();
-    Dataset negative = withValue(rows_, 1, "VALOR", "-12345");
+    const Dataset& own = rowsFor(e, accepted, 2);
+    Dataset negative = withValue(own, 1, "VALOR", "-12345");
     ui_.shown.clear();
     EXPECT_FALSE(run(e, negative, accepted));
     ASSERT_EQ(ui_.shown.size(), 1u);
     EXPECT_NE(ui_.shown[0].text.find("negativo"), std::string::npos) << ui_.shown[0].text;
-    EXPECT_NE(ui_.shown[0].text.find("Título: " + rows_.at(1, "NUMERO_TITULO").asString()), std::string::npos)
+    EXPECT_NE(ui_.shown[0].text.find("Título: " + own.at(1, "NUMERO_TITULO").asString()), std::string::npos)
         << ui_.shown[0].text;
     EXPECT_TRUE(leftInFolder().empty());
 
     // Curly quotes, dashes and letters beyond Latin-1 in a name reach the
     // file as plain characters.
-    Dataset odd = withValue(rows_, 0, "RAZAO_SOCIAL_CLIENTE", "“Müller” – Łódź Ünïcode 中文");
+    Dataset odd = withValue(own, 0, "RAZAO_SOCIAL_CLIENTE", "“Müller” – Łódź Ünïcode 中文");
     odd = withValue(odd, 0, "SEU_NUMERO", "Nº ção");
     ASSERT_TRUE(run(e, odd, accepted));
     const auto faults = test::checkRemittanceFile(ctx_.nome_arquivo, {recordWidths(e.writer->layouts.front())});
