@@ -12,5 +12,7 @@ void addRemessaCommands(CLI::App& app, Context& ctx);
 // remessa gerar, remessa escritores (after the remessa group exists).
 void addGeracaoCommands(CLI::App& app, Context& ctx);
 void addRetornoCommands(CLI::App& app, Context& ctx);
+// remessa xml (after the remessa group exists).
+void addXmlCommands(CLI::App& app, Context& ctx);
 
 }  // namespace cobranca::cli

@@ -20,6 +20,7 @@ int main(int argc, char** argv) {
   addContaCommands(app, ctx);
   addRemessaCommands(app, ctx);
   addGeracaoCommands(app, ctx);
+  addXmlCommands(app, ctx);
   addRetornoCommands(app, ctx);
 
   try {

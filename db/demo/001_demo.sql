@@ -64,9 +64,11 @@ Atenciosamente,
 Departamento de Cobrança', 1),
   (2, 'Texto sem remetente', 'Remessa <DATA_REMESSA>', 'Anexo: <LISTA_ANEXO>', 2);
 
+-- The demo's document server is the loopback one scripts/demo starts
+-- (cobranca-edoc-fake, serving db/demo/nfe/).
 INSERT INTO orvex_nfe.parametros (CODIGO_EMPRESA, EDOC_HOST, EDOC_PORTA, EDOC_GRUPO, EDOC_USUARIO, EDOC_SENHA, EDOC_DELIMITADOR, EDOC_SERIE_SCAN, EDOC_MOTIVOS_CONTINGENCIA, IMPRESSORAS_EDOC, VERSAO_CTE_MODAL, SERVICO_CONTINGENCIA, QTD_DIAS_NOTIFICACAO) VALUES
-  (1, 'edoc.horizonteazul.local', '8080', 'HORIZONTE', 'integracao', 'demo-senha-1', '|', '900', NULL, NULL, '3.00', 'SVC-AN', NULL),
-  (2, 'edoc.valeverde.local', '8080', 'VALEVERDE', 'integracao', 'demo-senha-2', '|', '900', NULL, NULL, '3.00', 'SVC-RS', 30);
+  (1, '127.0.0.1', '18080', 'HORIZONTE', 'integracao', 'demo-senha-1', '|', '900', NULL, NULL, '3.00', 'SVC-AN', NULL),
+  (2, '127.0.0.1', '18080', 'VALEVERDE', 'integracao', 'demo-senha-2', '|', '900', NULL, NULL, '3.00', 'SVC-RS', 30);
 
 -- ----------------------------------------------------------------------
 -- Banks, agencies, accounts

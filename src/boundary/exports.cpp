@@ -7,6 +7,7 @@
 #include "catalogue/registry.hpp"
 #include "cobranca/cobranca.h"
 #include "forms/ui.hpp"
+#include "online/xml_remessa.hpp"
 #include "readers/reader_exports.hpp"
 #include "readers/readers.hpp"
 #include "remessa/arquivo_remessa.hpp"
@@ -70,6 +71,7 @@ COBRANCA_API int SetEmpresa(double empresa) { return guarded([&] { cobranca::set
 COBRANCA_API int Ex_F_ArquivoRemessa(int modal) {
   return guarded([&] {
     cobranca::remessa::installBatchListRunner();
+    cobranca::online::installXmlRemessa();
     cobranca::openBatchList(modal != 0);
   });
 }

@@ -62,6 +62,11 @@ PlugBoletoWizard& wizard() {
   return w;
 }
 
+XmlRemessaAction& xmlAction() {
+  static XmlRemessaAction a;
+  return a;
+}
+
 }  // namespace
 
 const char* const kMainQry =
@@ -548,6 +553,12 @@ ArquivoRemessa* F_ArquivoRemessa() { return current(); }
 void setF_ArquivoRemessa(ArquivoRemessa* screen) { current() = screen; }
 
 void setPlugBoletoWizard(PlugBoletoWizard w) { wizard() = std::move(w); }
+void setXmlRemessaAction(XmlRemessaAction action) { xmlAction() = std::move(action); }
+
+bool ArquivoRemessa::xml() {
+  if (!xmlAction()) return false;
+  return xmlAction()(*this);
+}
 void runPlugBoletoWizard(ArquivoRemessa& lista) {
   if (wizard()) wizard()(lista);
 }

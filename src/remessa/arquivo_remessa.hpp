@@ -103,6 +103,11 @@ class ArquivoRemessa : public Screen, public forms::EntryGrid {
   // Delete: asks, guards and deletes in a transaction.
   bool excluir();
 
+  // B_XML ("&XML", hint "Enviar XML"): e-mails the NF-e XML files of the
+  // current batch (the action the online subsystem installs). True when the
+  // e-mail was queued.
+  bool xml();
+
   // Operations used by the other screens.
   double PesquisaSequencialCC(const std::string& numeroConta);
   std::string TipoParametrizacaoBoleto();
@@ -151,6 +156,10 @@ void setF_ArquivoRemessa(ArquivoRemessa* screen);
 using PlugBoletoWizard = std::function<void(ArquivoRemessa&)>;
 void setPlugBoletoWizard(PlugBoletoWizard wizard);
 void runPlugBoletoWizard(ArquivoRemessa& lista);
+
+// The NF-e XML bundle that "&XML" runs; installed by the online subsystem.
+using XmlRemessaAction = std::function<bool(ArquivoRemessa&)>;
+void setXmlRemessaAction(XmlRemessaAction action);
 
 // Installs the runner of Ex_F_ArquivoRemessa: a new batch list, shown
 // modally (and released) or left open.

@@ -23,6 +23,16 @@ inline constexpr SettingKey plugBoletoCnpjSh{"plugboleto_cnpj_sh", "COBRANCA_PLU
 inline constexpr SettingKey plugBoletoTokenSh{"plugboleto_token_sh", "COBRANCA_PLUGBOLETO_TOKEN_SH", true};
 inline constexpr SettingKey plugBoletoCnpjCedente{"plugboleto_cnpj_cedente", "COBRANCA_PLUGBOLETO_CNPJ_CEDENTE",
                                                   false};
+// Extra certificate authorities for the service's TLS (PEM file); empty = the system's.
+inline constexpr SettingKey plugBoletoCaFile{"plugboleto_ca_file", "COBRANCA_PLUGBOLETO_CA_FILE", false};
+// Longest wait for one answer of the service, in milliseconds.
+inline constexpr SettingKey plugBoletoTimeoutMs{"plugboleto_timeout_ms", "COBRANCA_PLUGBOLETO_TIMEOUT_MS", false};
+// The NF-e document server: "http" (the default, what the server speaks) or
+// "https"; extra certificate authorities for https; longest wait for one
+// document, in milliseconds.
+inline constexpr SettingKey eDocProtocolo{"edoc_protocolo", "COBRANCA_EDOC_PROTOCOLO", false};
+inline constexpr SettingKey eDocCaFile{"edoc_ca_file", "COBRANCA_EDOC_CA_FILE", false};
+inline constexpr SettingKey eDocTimeoutMs{"edoc_timeout_ms", "COBRANCA_EDOC_TIMEOUT_MS", false};
 }  // namespace setting
 
 class Settings {

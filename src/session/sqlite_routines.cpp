@@ -55,6 +55,38 @@ void dispatch(sqlite3_context* ctx, int argc, sqlite3_value** argv) {
   }
 }
 
+// Oracle's HEXTORAW: the bytes a hexadecimal text spells, as a BLOB. A
+// binary file (an e-mail attachment) travels to the database as such a text,
+// since bound values are numbers or texts.
+void hexToRaw(sqlite3_context* ctx, int, sqlite3_value** argv) {
+  if (sqlite3_value_type(argv[0]) == SQLITE_NULL) {
+    sqlite3_result_null(ctx);
+    return;
+  }
+  const auto* hex = sqlite3_value_text(argv[0]);
+  const int n = sqlite3_value_bytes(argv[0]);
+  auto nibble = [](unsigned char c) -> int {
+    if (c >= '0' && c <= '9') return c - '0';
+    if (c >= 'a' && c <= 'f') return c - 'a' + 10;
+    if (c >= 'A' && c <= 'F') return c - 'A' + 10;
+    return -1;
+  };
+  if (n % 2 != 0) {
+    sqlite3_result_error(ctx, "hextoraw: texto hexadecimal de tamanho ímpar", -1);
+    return;
+  }
+  std::string bytes(static_cast<std::size_t>(n / 2), '\0');
+  for (int i = 0; i < n; i += 2) {
+    const int hi = nibble(hex[i]), lo = nibble(hex[i + 1]);
+    if (hi < 0 || lo < 0) {
+      sqlite3_result_error(ctx, "hextoraw: texto hexadecimal inválido", -1);
+      return;
+    }
+    bytes[static_cast<std::size_t>(i / 2)] = static_cast<char>(hi * 16 + lo);
+  }
+  sqlite3_result_blob(ctx, bytes.data(), static_cast<int>(bytes.size()), SQLITE_TRANSIENT);
+}
+
 std::string digitsOnly(const std::string& s) {
   std::string out;
   for (char c : s)
@@ -71,6 +103,10 @@ SqliteRoutines::SqliteRoutines(Db& db) : db_(db) {
   else if (const char* u = std::getenv("USER"); u && *u) user = u;
   add(sessionRoutines());
   add(financeRoutines());
+  if (sqlite3_create_function_v2(static_cast<sqlite3*>(db_.sqliteHandle()), "hextoraw", 1,
+                                 SQLITE_UTF8 | SQLITE_DETERMINISTIC, nullptr, hexToRaw, nullptr, nullptr,
+                                 nullptr) != SQLITE_OK)
+    throw DbError("cannot register routine hextoraw");
 }
 
 SqliteRoutines::~SqliteRoutines() = default;
