@@ -19,6 +19,9 @@
 --   11 Bradesco          agency 6799, account 726711-0 (sends a guarantor)         237-bradesco-b
 -- Accounts on CNAB 240 (layout index 0): 14 Banco do Brasil through the generic
 -- cnab240 writer, 15 Sicoob through its own writer.
+-- Account 16, Santander (agency 4980, account 13000123-4), has numeric nosso
+-- números so that its batches generate (account 4's answer a return file's
+-- letters).
 -- and titles whose bank numbers are the nosso-números of those files.
 
 -- ----------------------------------------------------------------------
@@ -111,7 +114,8 @@ INSERT INTO orvex_fin.conta_corrente (SEQUENCIAL_CONTA_CORRENTE, CODIGO_EMPRESA,
   (12, 1, 3, '44501', '6', 'Itaú Savassi - registro online', 'S', 'PM', 0, 1, NULL, 'ex_gera_remessa_cobranca_itau', 'ex_importa_retorno_cobranca_itau_jan00', NULL, NULL, NULL, NULL, 0, 0, NULL, 0, NULL, 0, 0, NULL, NULL, 0, NULL, NULL, '44501', NULL, NULL, NULL, 'N', NULL, NULL, 0, NULL, NULL, 0, NULL, NULL, NULL, NULL, 0, NULL),
   (13, 2, 1, '87020', '1', 'BB - conta encerrada', 'N', 'SM', 0, 1, NULL, 'ex_gera_remessa_cobranca_brasil_cbr641_7pos', 'ex_importa_retorno_cobranca_brasil', NULL, NULL, NULL, NULL, 0, 0, NULL, 0, NULL, 0, 0, NULL, NULL, 0, NULL, NULL, '2233445', NULL, NULL, NULL, 'N', NULL, NULL, 0, NULL, NULL, 0, NULL, NULL, NULL, NULL, 0, NULL),
   (14, 2, 1, '55203', 'X', 'BB - CNAB 240', 'S', 'SM', 1, 0, NULL, 'ex_gera_remessa_cobranca_cnab240', 'ex_importa_retorno_cobranca_cnab240', 'CNAB240', NULL, NULL, NULL, 0, 0, NULL, 0, NULL, 0, 0, NULL, NULL, 0, NULL, NULL, '3128557', NULL, NULL, '3128557', 'N', NULL, NULL, 0, NULL, NULL, 0, NULL, NULL, NULL, NULL, 0, NULL),
-  (15, 2, 7, '7654321', '0', 'Sicoob Chapecó - CNAB 240', 'S', 'SM', 0, 0, NULL, 'ex_gera_remessa_cobranca_sicoob', 'ex_importa_retorno_cobranca_sicoob', 'CNAB240', NULL, NULL, NULL, 0, 0, NULL, 0, NULL, 0, 0, NULL, NULL, 0, '765432', '1', '765432', NULL, NULL, NULL, 'N', NULL, NULL, 0, NULL, NULL, 0, NULL, NULL, NULL, NULL, 0, NULL);
+  (15, 2, 7, '7654321', '0', 'Sicoob Chapecó - CNAB 240', 'S', 'SM', 0, 0, NULL, 'ex_gera_remessa_cobranca_sicoob', 'ex_importa_retorno_cobranca_sicoob', 'CNAB240', NULL, NULL, NULL, 0, 0, NULL, 0, NULL, 0, 0, NULL, NULL, 0, '765432', '1', '765432', NULL, NULL, NULL, 'N', NULL, NULL, 0, NULL, NULL, 0, NULL, NULL, NULL, NULL, 0, NULL),
+  (16, 1, 4, '13000123', '4', 'Santander Betim - carteira 101', 'S', 'SM', 0, 1, NULL, 'ex_gera_remessa_cobranca_santander', 'ex_importa_retorno_cobranca_santander', NULL, NULL, NULL, NULL, 0, 0, NULL, 0, NULL, 0, 0, NULL, NULL, 0, NULL, NULL, '49800000130001234', '49800000130001234', NULL, NULL, 'N', NULL, NULL, 0, NULL, NULL, 0, NULL, NULL, NULL, NULL, 0, NULL);
 
 -- Default accounts of the banks (set once the accounts exist).
 UPDATE orvex_fin.banco SET SEQ_CONTA_PADRAO = 1 WHERE CODIGO_BANCO = 1;
@@ -530,7 +534,9 @@ INSERT INTO orvex_fin.titulo_receber (SEQUENCIAL_TITULO_RECEBER, NUMERO_TITULO, 
   (1132, '12061-1', NULL, '2025-03-01', 95.0, 1, 1, '.', NULL, 0, '2025-03-31', '2025-03-31', 14, 'DM', 103, NULL, NULL, NULL, 237, NULL, 1, NULL, NULL, NULL, NULL, 0, 0, 0, NULL, 0, NULL, NULL),
   (1133, '12062-1', NULL, '2025-03-01', 800.0, 1, 1, '11122450000000303', NULL, 0, '2025-03-31', '2025-03-31', 1, 'CH', 101, NULL, NULL, NULL, 1, NULL, 1, 1, NULL, NULL, NULL, 0, 0, 0, NULL, 0, NULL, NULL),
   (1151, '3309-1', NULL, '2025-03-05', 1250.0, 2, 2, '0000131', NULL, 0, '2025-04-04', '2025-04-04', 7, 'DM', 104, NULL, NULL, NULL, 756, NULL, 1, 15, NULL, NULL, NULL, 0.033, 2.0, 0, NULL, 0, NULL, NULL),
-  (1152, '3309-2', NULL, '2025-03-05', 1250.0, 2, 2, '0000132', NULL, 0, '2025-05-04', '2025-05-04', 7, 'DM', 103, NULL, NULL, NULL, 756, NULL, 1, 15, NULL, NULL, NULL, 0, 0, 0, NULL, 0, NULL, NULL);
+  (1152, '3309-2', NULL, '2025-03-05', 1250.0, 2, 2, '0000132', NULL, 0, '2025-05-04', '2025-05-04', 7, 'DM', 103, NULL, NULL, NULL, 756, NULL, 1, 15, NULL, NULL, NULL, 0, 0, 0, NULL, 0, NULL, NULL),
+  (1161, '12150-1', NULL, '2025-03-03', 1250.0, 1, 1, '00012346', NULL, 0, '2025-04-15', '2025-04-15', 4, 'DM', 102, NULL, NULL, NULL, 33, NULL, 1, 16, NULL, NULL, NULL, 0.033, 2.0, 0, NULL, 0, NULL, NULL),
+  (1162, '12151-1', NULL, '2025-03-04', 250.0, 1, 1, '00012347', NULL, 0, '2025-04-20', '2025-04-20', 4, 'DM', 101, NULL, NULL, NULL, 33, NULL, 1, 16, NULL, NULL, NULL, 0, 0, 0, NULL, 0, NULL, NULL);
 
 INSERT INTO orvex_fin.recebimento_titulo (SEQUENCIAL_RECEBIMENTO, SEQUENCIAL_TITULO_RECEBER, DATA_RECEBIMENTO, VALOR_RECEBIDO) VALUES
   (1, 1014, '2025-03-10', 1000.0),
@@ -634,7 +640,9 @@ INSERT INTO orvex_fin.instrucao_titulo (SEQUENCIAL_INSTRUCAO_RECEBER, SEQUENCIAL
   (5057, NULL, 2, 1053, '2025-03-09 10:05:00', 'COBRANCA', NULL, NULL, 'A', 951),
   (5058, NULL, 1, 1062, '2025-03-09 10:10:00', 'COBRANCA', NULL, 502, 'A', NULL),
   (5059, NULL, 1, 1151, '2025-03-09 10:15:00', 'COBRANCA', NULL, NULL, 'A', NULL),
-  (5060, NULL, 1, 1152, '2025-03-09 10:15:00', 'COBRANCA', NULL, NULL, 'A', NULL);
+  (5060, NULL, 1, 1152, '2025-03-09 10:15:00', 'COBRANCA', NULL, NULL, 'A', NULL),
+  (5061, NULL, 1, 1161, '2025-03-09 10:20:00', 'COBRANCA', NULL, NULL, 'A', NULL),
+  (5062, NULL, 1, 1162, '2025-03-09 10:20:00', 'COBRANCA', NULL, NULL, 'A', NULL);
 
 -- ----------------------------------------------------------------------
 -- Homologation records (in homologation: the first generation stores the key)
@@ -654,7 +662,8 @@ INSERT INTO orvex_fin.homologacao_boleto (ID_HOMOLOGACAO_BOLETO, HOMOLOGADO, CHA
   (12, NULL, NULL, NULL, NULL, NULL, 12, 12, '1.0.0'),
   (13, 0, NULL, NULL, NULL, NULL, 1, 13, '1.0.0'),
   (14, NULL, NULL, NULL, NULL, NULL, 13, 14, '1.0.0'),
-  (15, NULL, NULL, NULL, NULL, NULL, 7, 15, '1.0.0');
+  (15, NULL, NULL, NULL, NULL, NULL, 7, 15, '1.0.0'),
+  (16, NULL, NULL, NULL, NULL, NULL, 4, 16, '1.0.0');
 
 -- ----------------------------------------------------------------------
 -- Sequences past the keys above

@@ -8,6 +8,7 @@
 #include <fstream>
 #include <nlohmann/json.hpp>
 
+#include "support/remittance_check.hpp"
 #include "support/run_command.hpp"
 #include "support/test_db.hpp"
 
@@ -24,7 +25,9 @@ class CliGeracao : public test::DbTest {
     DbTest::SetUp();
     char t[] = "/tmp/cobranca-cli-geracao.XXXXXX";
     dir = ::mkdtemp(t);
-    db().exec("UPDATE orvex_fin.conta_corrente SET DIRETORIO_REMESSA_CONTA = :d WHERE SEQUENCIAL_CONTA_CORRENTE = 1",
+    // Banco do Brasil, Bradesco and Santander accounts write here.
+    db().exec("UPDATE orvex_fin.conta_corrente SET DIRETORIO_REMESSA_CONTA = :d "
+              "WHERE SEQUENCIAL_CONTA_CORRENTE IN (1, 2, 16)",
               {{"d", dir.string()}});
     // The session's user may undo a generated batch.
     db().exec("INSERT INTO orvex_rh.funcionario (CODIGO_FUNCIONARIO, NOME, USERNAME, PERMITE_DESFAZER_REMESSA_BANC) "
@@ -78,7 +81,8 @@ TEST_P(CliGeracao, NewIncludeGenerateUndoGenerateAgain) {
   r = runCli(cli() + "remessa escritores");
   ASSERT_EQ(r.status, 0) << r.err;
   for (const char* w : {"ex_gera_remessa_cobranca_brasil", "ex_gera_remessa_cobranca_brasil_cbr641_7pos",
-                        "ex_gera_remessa_cobranca_fidcs_exodus"})
+                        "ex_gera_remessa_cobranca_fidcs_exodus", "ex_gera_remessa_cobranca_bradesco_sacador_registro7",
+                        "ex_gera_remessa_cobranca_santanderV2_0", "ex_gera_remessa_cobranca_banespa"})
     EXPECT_NE(r.out.find(w), std::string::npos) << w;
 }
 
@@ -145,6 +149,35 @@ TEST_P(CliGeracao, ArquivoIsHonouredOrRefused) {
   EXPECT_FALSE(fs::exists(outra / "FORA.REM"));
   EXPECT_FALSE(fs::exists(dir / "NOME.REM"));
   fs::remove_all(outra);
+}
+
+// The demo's Bradesco and Santander accounts: a batch of every pending
+// instruction generates a file that passes the check every remittance
+// file must pass.
+TEST_P(CliGeracao, BradescoAndSantanderBatchesGenerate) {
+  struct {
+    const char* conta;
+    const char* banco;
+  } accounts[] = {{"19669", "237BRADESCO"}, {"13000123", "033SANTANDER"}};
+  for (const auto& a : accounts) {
+    SCOPED_TRACE(a.conta);
+    auto r = runCli(cli() + "remessa nova --conta " + a.conta + " --sim --json");
+    ASSERT_EQ(r.status, 0) << r.err << r.out;
+    const std::string lote = nlohmann::json::parse(r.out)["SEQUENCIAL_REMESSA"].dump();
+    r = runCli(cli() + "remessa incluir " + lote + " --modo todas --sim");
+    ASSERT_EQ(r.status, 0) << r.err;
+    r = runCli(cli() + "remessa gerar " + lote + " --sim --json");
+    ASSERT_EQ(r.status, 0) << r.err << r.out;
+    const auto gerado = nlohmann::json::parse(r.out);
+    const std::string arquivo = gerado["arquivo"];
+    EXPECT_EQ(fs::path(arquivo).parent_path(), dir);
+    std::vector<std::string> lines;
+    const auto faults = test::checkRemittanceFile(arquivo, {{400, 444}}, &lines);
+    EXPECT_TRUE(faults.empty()) << faults.front();
+    EXPECT_GT(lines.size(), 2u);
+    EXPECT_EQ(gerado["registros"].get<long>(), static_cast<long>(lines.size()));
+    EXPECT_EQ(lines.front().substr(76, 18).find(a.banco), 0u) << lines.front();
+  }
 }
 
 COBRANCA_DB_TEST_SUITE(CliGeracao);
