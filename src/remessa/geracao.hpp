@@ -32,6 +32,12 @@ inline constexpr const char* kChaveInvalida =
 inline constexpr const char* kPlugBoletoIndisponivel =
     "O envio de remessas pelo serviço PlugBoleto ainda não está disponível nesta versão. A remessa não foi "
     "enviada.";
+inline constexpr const char* kRemessaOcupada =
+    "Esta remessa está sendo gerada em outra sessão. Nenhum arquivo foi gerado por esta; confira a remessa em "
+    "instantes.";
+inline constexpr const char* kRemessaExcluida = "A remessa foi excluída por outra sessão. Nenhum arquivo foi gerado.";
+inline constexpr const char* kRemessaJaGerada =
+    "A remessa já foi gerada por outra sessão; nenhum arquivo foi gerado por esta. Arquivo da remessa: ";
 inline constexpr const char* kAdvertencia = "Advertência";
 inline constexpr const char* kAguarde = "Gerando o Arquivo de Remessa. Por Favor, Aguarde...";
 }  // namespace msg

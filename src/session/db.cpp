@@ -9,6 +9,7 @@
 #include <filesystem>
 
 #include "session/erp_schema.hpp"
+#include "session/settings.hpp"
 #include "session/soci_cells.hpp"
 #include "session/sqlite_routines.hpp"
 
@@ -157,6 +158,14 @@ std::string ConnectionSpec::describe() const {
   return t;
 }
 
+int lockWaitSeconds() {
+  const std::string v = settings().getOr(setting::lockWait, "");
+  char* end = nullptr;
+  const long n = std::strtol(v.c_str(), &end, 10);
+  if (v.empty() || *end != '\0' || n < 0 || n > 3600) return 10;
+  return static_cast<int>(n);
+}
+
 std::string defaultServer() {
   if (const char* env = std::getenv("COBRANCA_DB"); env && *env) return env;
   fs::path base;
@@ -175,7 +184,10 @@ Db::Db(const ConnectionSpec& spec) : spec_(spec), sql_(std::make_unique<soci::se
     if (spec_.engine == Engine::sqlite) {
       fs::path main(spec_.target);
       if (spec_.target != ":memory:" && main.has_parent_path()) fs::create_directories(main.parent_path());
-      sql_->open(soci::sqlite3, "db=\"" + spec_.target + "\" timeout=30 synchronous=normal");
+      // A database another session is writing is waited for (the busy
+      // timeout) before it is reported busy.
+      sql_->open(soci::sqlite3, "db=\"" + spec_.target + "\" timeout=" + std::to_string(lockWaitSeconds()) +
+                                    " synchronous=normal");
       exec("PRAGMA foreign_keys = ON");
       for (const auto& schema : erpSchemas()) {
         const std::string file = spec_.target == ":memory:"
@@ -300,7 +312,20 @@ void Db::script(std::string_view text) {
 }
 
 void Db::begin() {
-  if (txDepth_++ == 0) guarded([&] { sql_->begin(); return 0; });
+  if (txDepth_ > 0) {
+    ++txDepth_;
+    return;
+  }
+  guarded([&] {
+    // On SQLite a transaction takes the write lock when it begins: one that
+    // first reads and later writes cannot wait for another writer (SQLite
+    // refuses it at once with "database is locked" to avoid a deadlock),
+    // whereas a writer that asks first queues behind the busy timeout.
+    if (spec_.engine == Engine::sqlite) *sql_ << "BEGIN IMMEDIATE";
+    else sql_->begin();
+    return 0;
+  });
+  txDepth_ = 1;
 }
 
 void Db::commit() {

@@ -54,6 +54,11 @@ struct ConnectionSpec {
 // $XDG_DATA_HOME/cobranca/cobranca.db, else ~/.local/share/cobranca/cobranca.db.
 std::string defaultServer();
 
+// How long a session waits for a lock another session holds (a busy SQLite
+// database, a batch being generated) before it reports it: the setting
+// lock_wait_seconds ($COBRANCA_LOCK_WAIT), 10 seconds when unset.
+int lockWaitSeconds();
+
 class SqliteRoutines;  // the ERP routines registered on a SQLite connection
 
 class Db {

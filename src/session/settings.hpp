@@ -23,6 +23,7 @@ inline constexpr SettingKey plugBoletoCnpjSh{"plugboleto_cnpj_sh", "COBRANCA_PLU
 inline constexpr SettingKey plugBoletoTokenSh{"plugboleto_token_sh", "COBRANCA_PLUGBOLETO_TOKEN_SH", true};
 inline constexpr SettingKey plugBoletoCnpjCedente{"plugboleto_cnpj_cedente", "COBRANCA_PLUGBOLETO_CNPJ_CEDENTE",
                                                   false};
+inline constexpr SettingKey lockWait{"lock_wait_seconds", "COBRANCA_LOCK_WAIT", false};
 }  // namespace setting
 
 class Settings {
