@@ -1,8 +1,9 @@
 #pragma once
-// The library's own settings: the role password, the scrambler key and the
-// boleto web service's address and credentials. They come from a settings
-// file in the user's config folder, and environment variables override it;
-// none lives in source code. Secrets are never printed: describe() masks them.
+// The library's own settings: the role password, the scrambler key, the
+// boleto web service's address and credentials, and how long a session waits
+// for a lock another one holds. They come from a settings file in the user's
+// config folder, and environment variables override it; none lives in source
+// code. Secrets are never printed: describe() masks them.
 #include <map>
 #include <optional>
 #include <string>
