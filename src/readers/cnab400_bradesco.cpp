@@ -38,7 +38,7 @@ ReaderDef bradescoType(std::string_view exportName, std::string_view suffix, int
   d.layoutMessageEnd = layoutEnd;
   d.cuts = bradescoCuts();
   d.credit = creditOrHeader(296, 301);
-  d.reasons = pairsByOccurrence(319, 338);
+  d.reasons = reasonPairs(319, 338, bradescoReasons());
   d.settling = {6, 15, 17};
   d.copyMovementToOperation = true;
   return d;
@@ -49,9 +49,6 @@ std::vector<ReaderDef> build() {
 
   ReaderDef bradesco = bradescoType("ex_importa_retorno_cobranca_bradesco", "bradesco", 237, 237, 237, {1, 2},
                                     "o Banco Bradesco.", "o Bradesco.");
-  // Bradesco's reason table joins "separator first": a code the table does
-  // not list still adds the separator.
-  bradesco.reasons.separatorFirst = true;
   v.push_back(bradesco);
 
   v.push_back(bradescoType("ex_importa_retorno_cobranca_athena", "athena", 237, 237, 237, {1, 2}, "o Banco Athena.",
@@ -102,6 +99,7 @@ std::vector<ReaderDef> build() {
   });
   na.credit = creditOrHeader(296, 301);
   na.credit.zerosTakeMovement = true;
+  na.reasons = reasonPairs(319, 338, factoringReasons());
   na.settling = {5, 36, 37, 53};
   na.copyMovementToOperation = false;
   v.push_back(na);
@@ -140,7 +138,7 @@ std::vector<ReaderDef> build() {
   cp.title = TitleSearch::identifierThenNosso;
   cp.account = AccountSearch::none;
   cp.credit = creditAt(296, 301);
-  cp.reasons = pairsByOccurrence(378, 385);
+  cp.reasons = reasonPairs(378, 385, creditPartnersReasons());
   cp.settling = {5, 36, 37, 43, 72};
   cp.copyMovementToOperation = false;
   v.push_back(cp);
@@ -162,7 +160,7 @@ std::vector<ReaderDef> build() {
       number(395, 403, Col::LINHA),
   });
   rend.credit = creditAt(386, 391);
-  rend.reasons = pairsByOccurrence(378, 385);
+  rend.reasons = reasonPairs(378, 385, rendimentoReasons());
   rend.copyMovementToOperation = false;
   v.push_back(rend);
 
@@ -181,7 +179,7 @@ std::vector<ReaderDef> build() {
   });
   trend.title = TitleSearch::none;
   trend.credit = creditOrMovementWhenCaucionada(279, 284);
-  trend.reasons = oneCode(302, 305, true);
+  trend.reasons = reasonCode(302, 305, trendReasons());
   trend.copyMovementToOperation = false;
   v.push_back(trend);
 

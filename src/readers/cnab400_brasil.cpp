@@ -36,7 +36,7 @@ std::vector<ReaderDef> build() {
       amount(254, 266, Col::VALOR_PAGO),
   });
   brasil.credit = creditOrHeader(176, 181);
-  brasil.reasons = oneCode(87, 88, true);
+  brasil.reasons = reasonCode(87, 88, brasilReasons());
   brasil.settling = {5, 6, 7, 8, 15};
   brasil.copyMovementToOperation = true;
   v.push_back(brasil);

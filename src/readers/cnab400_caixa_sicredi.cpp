@@ -31,7 +31,7 @@ ReaderDef caixa(std::string_view exportName, std::string_view suffix, int identi
       amount(254, 266, Col::VALOR_PAGO),
   });
   d.credit = creditAt(294, 299);
-  d.reasons = {ReasonRule::Kind::middleOfField, 80, 3, 2, false};
+  d.reasons = middleOfField(80, 82, caixaReasons());
   d.settling = {21, 22};
   return d;
 }
@@ -87,7 +87,7 @@ std::vector<ReaderDef> build() {
   });
   s.paidPlusCharges = true;
   s.credit = {CreditRule::Kind::ymd8, 329, 8};
-  s.reasons = pairsByOccurrence(319, 328);
+  s.reasons = reasonPairs(319, 328, sicrediReasons());
   s.settling = {6, 8};
   s.errorLog = ErrorLog::exact;
   s.beforeDetails = sicrediAccountCheck;

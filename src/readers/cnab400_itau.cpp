@@ -26,7 +26,7 @@ std::vector<ReaderDef> build() {
   });
   itau.paidPlusCharges = true;
   itau.credit = creditAt(296, 301);
-  itau.reasons = pairsByOccurrence(378, 385);
+  itau.reasons = reasonPairs(378, 385, itauReasons());
   itau.settling = {6, 8};
   itau.copyMovementToOperation = true;
   itau.errorLog = ErrorLog::prefix;
@@ -37,6 +37,7 @@ std::vector<ReaderDef> build() {
   voiter.suffix = "voiter";
   voiter.nameBank = voiter.titleBank = voiter.accountBank = 653;
   voiter.layoutMessageEnd = "o Voiter.";
+  voiter.reasons = reasonPairs(378, 385, voiterReasons());
   voiter.reasons.onlyOccurrence = 3;
   voiter.settling = {6, 17};
   voiter.errorLog = ErrorLog::none;
@@ -61,7 +62,7 @@ std::vector<ReaderDef> build() {
       amount(253, 265, Col::VALOR_PAGO),
   });
   kobold.credit = creditAt(279, 284);
-  kobold.reasons = oneCode(302, 305, true);
+  kobold.reasons = reasonCode(302, 305, koboldReasons());
   kobold.settling = {6, 10, 66};
   kobold.errorLog = ErrorLog::prefix;
   v.push_back(kobold);
@@ -82,7 +83,7 @@ std::vector<ReaderDef> build() {
       amount(254, 266, Col::VALOR_PAGO),
   });
   ubs.credit = creditOrMovementWhenCaucionada(296, 301);
-  ubs.reasons = pairsByOccurrence(378, 385);
+  ubs.reasons = reasonPairs(378, 385, itauReasons());
   ubs.settling = {6, 8};
   v.push_back(ubs);
   return v;

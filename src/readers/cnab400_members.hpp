@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "readers/reader_def.hpp"
+#include "readers/reasons/reason_tables.hpp"
 
 namespace cobranca::readers {
 
@@ -21,13 +22,22 @@ constexpr CreditRule creditOrHeader(int from, int to) {
 }
 constexpr CreditRule creditIsMovement() { return {CreditRule::Kind::movementDate}; }
 
-// Reason rules that recur.
-constexpr ReasonRule pairsByOccurrence(int from, int to) { return {ReasonRule::Kind::pairs, from, to - from + 1}; }
-constexpr ReasonRule pairsOneList(int from, int to) {
-  return {ReasonRule::Kind::pairs, from, to - from + 1, 2, false};
+// Where a member cuts its reason codes, and the table it names.
+inline ReasonRule reasonPairs(int from, int to, const ReasonTable& t) {
+  return {ReasonRule::Kind::pairs, from, to - from + 1, 2, &t};
 }
-constexpr ReasonRule oneCode(int from, int to, bool byOccurrence) {
-  return {ReasonRule::Kind::oneCode, from, to - from + 1, to - from + 1, byOccurrence};
+inline ReasonRule reasonCode(int from, int to, const ReasonTable& t) {
+  return {ReasonRule::Kind::oneCode, from, to - from + 1, to - from + 1, &t};
+}
+inline ReasonRule occurrenceAsCode(const ReasonTable& t) { return {ReasonRule::Kind::occurrenceCode, 0, 0, 2, &t}; }
+inline ReasonRule middleOfField(int from, int to, const ReasonTable& t) {
+  return {ReasonRule::Kind::middleOfField, from, to - from + 1, 2, &t};
+}
+inline ReasonRule reasonFlags(int from, int to, const ReasonTable& t) {
+  return {ReasonRule::Kind::flags, from, to - from + 1, 2, &t};
+}
+inline ReasonRule numberedReasonFlags(int from, int to, const ReasonTable& t) {
+  return {ReasonRule::Kind::numberedFlags, from, to - from + 1, 2, &t};
 }
 
 const std::vector<ReaderDef>& bradescoFamily();

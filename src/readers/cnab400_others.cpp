@@ -34,7 +34,7 @@ std::vector<ReaderDef> build() {
                     amount(254, 266, Col::VALOR_PAGO)});
   citi.title = TitleSearch::none;
   citi.credit = creditOrMovementWhenCaucionada(296, 301);
-  citi.reasons = pairsByOccurrence(302, 321);
+  citi.reasons = reasonPairs(302, 321, citibankReasons());
   citi.settling = {6, 10, 15, 17};
   v.push_back(citi);
 
@@ -52,7 +52,7 @@ std::vector<ReaderDef> build() {
                        text(18, 37, In::identification), text(63, 76, Col::NOSSO_NUMERO),
                        amount(189, 201, Col::VALOR_DESPESA), amount(254, 266, Col::VALOR_PAGO)});
   pine.credit = creditOrMovementWhenCaucionada(386, 391);
-  pine.reasons = pairsOneList(302, 351);
+  pine.reasons = reasonPairs(302, 351, pineReasons());
   pine.settling = {6, 7, 8};
   v.push_back(pine);
 
@@ -61,7 +61,7 @@ std::vector<ReaderDef> build() {
                         text(63, 72, Col::NOSSO_NUMERO), amount(176, 188, Col::VALOR_DESPESA),
                         plusAmount(189, 201, Col::VALOR_DESPESA), amount(254, 266, Col::VALOR_PAGO)});
   unibanco.credit = creditAt(111, 116);
-  unibanco.reasons = pairsOneList(380, 385);
+  unibanco.reasons = reasonPairs(380, 385, unibancoReasons());
   unibanco.settling = {6, 7, 8, 17};
   v.push_back(unibanco);
 
@@ -69,7 +69,7 @@ std::vector<ReaderDef> build() {
   rural.cuts = keys({text(18, 31, In::identification), text(63, 69, Col::NOSSO_NUMERO),
                      amount(176, 188, Col::VALOR_DESPESA), amount(254, 266, Col::VALOR_PAGO)});
   rural.credit = creditAt(296, 301);
-  rural.reasons = {ReasonRule::Kind::flags, 334, 61, 2, false};
+  rural.reasons = reasonFlags(334, 394, ruralReasons());
   rural.settling = {6, 7, 15, 16};
   v.push_back(rural);
 
@@ -78,7 +78,7 @@ std::vector<ReaderDef> build() {
                      text(63, 70, Col::NOSSO_NUMERO), amount(176, 188, Col::VALOR_DESPESA),
                      plusAmount(189, 201, Col::VALOR_DESPESA), amount(254, 266, Col::VALOR_PAGO)});
   safra.credit = creditAt(296, 301);
-  safra.reasons = oneCode(105, 107, false);
+  safra.reasons = reasonCode(105, 107, safraReasons());
   safra.settling = {6, 7, 15, 41};
   v.push_back(safra);
   ReaderDef safrav1 = safra;
@@ -93,7 +93,7 @@ std::vector<ReaderDef> build() {
                    amount(176, 188, Col::VALOR_DESPESA), amount(254, 266, Col::VALOR_PAGO),
                    amount(267, 279, Col::VALOR_ENCARGOS)});
   abc.credit = creditAt(386, 391);
-  abc.reasons = pairsByOccurrence(378, 385);
+  abc.reasons = reasonPairs(378, 385, abcReasons());
   abc.settling = {6, 8};
   abc.copyMovementToOperation = true;
   v.push_back(abc);
@@ -106,7 +106,7 @@ std::vector<ReaderDef> build() {
                            number(63, 82, In::accountNumber), amount(176, 188, Col::VALOR_DESPESA),
                            amount(254, 266, Col::VALOR_PAGO)});
   indusval.credit = creditAt(315, 320);
-  indusval.reasons = oneCode(334, 335, false);
+  indusval.reasons = reasonCode(334, 335, indusvalReasons());
   indusval.settling = {6, 8};
   v.push_back(indusval);
 
@@ -116,7 +116,7 @@ std::vector<ReaderDef> build() {
                        amount(176, 188, Col::VALOR_DESPESA), amount(254, 266, Col::VALOR_PAGO),
                        amount(267, 279, Col::VALOR_ENCARGOS)});
   autbank.credit = creditAt(386, 391);
-  autbank.reasons = pairsByOccurrence(378, 385);
+  autbank.reasons = reasonPairs(378, 385, abcReasons());
   autbank.settling = {6, 8};
   v.push_back(autbank);
 
@@ -142,7 +142,7 @@ std::vector<ReaderDef> build() {
   banestes.cuts = keys({text(18, 37, In::identification), text(127, 134, Col::NOSSO_NUMERO),
                         amount(176, 188, Col::VALOR_DESPESA), amount(254, 266, Col::VALOR_PAGO)});
   banestes.credit = creditIsMovement();
-  banestes.reasons = {ReasonRule::Kind::occurrenceCode};
+  banestes.reasons = occurrenceAsCode(banestesReasons());
   banestes.settling = {6, 9};
   v.push_back(banestes);
 
@@ -151,7 +151,7 @@ std::vector<ReaderDef> build() {
                            text(18, 31, In::identification), text(59, 69, Col::NOSSO_NUMERO),
                            amount(176, 188, Col::VALOR_DESPESA), amount(254, 266, Col::VALOR_PAGO)});
   paulista.credit = creditAt(296, 301);
-  paulista.reasons = {ReasonRule::Kind::occurrenceCode};
+  paulista.reasons = occurrenceAsCode(paulistaReasons());
   paulista.settling = {6, 7, 8, 9};
   paulista.copyMovementToOperation = true;
   v.push_back(paulista);
@@ -162,7 +162,7 @@ std::vector<ReaderDef> build() {
                           text(63, 72, In::altNossoNumero), amount(176, 188, Col::VALOR_DESPESA),
                           amount(254, 266, Col::VALOR_PAGO)});
   industrial.credit = creditAt(386, 391);
-  industrial.reasons = oneCode(87, 88, true);
+  industrial.reasons = reasonCode(87, 88, banestesReasons());
   industrial.settling = {6, 8};
   v.push_back(industrial);
 
@@ -171,7 +171,7 @@ std::vector<ReaderDef> build() {
                         text(63, 70, Col::NOSSO_NUMERO), amount(176, 188, Col::VALOR_DESPESA),
                         amount(254, 266, Col::VALOR_PAGO)});
   daycoval.credit = creditIsMovement();
-  daycoval.reasons = pairsByOccurrence(378, 385);
+  daycoval.reasons = reasonPairs(378, 385, daycovalReasons());
   daycoval.settling = {6, 8};
   v.push_back(daycoval);
 
@@ -189,7 +189,7 @@ std::vector<ReaderDef> build() {
                      text(18, 29, In::identification), text(63, 70, Col::NOSSO_NUMERO),
                      amount(176, 188, Col::VALOR_DESPESA), amount(254, 266, Col::VALOR_PAGO)});
   fibra.credit = creditAt(296, 301);
-  fibra.reasons = pairsByOccurrence(302, 321);
+  fibra.reasons = reasonPairs(302, 321, fibraReasons());
   fibra.settling = {6, 8};
   v.push_back(fibra);
 
@@ -200,7 +200,7 @@ std::vector<ReaderDef> build() {
                        number(108, 108, Col::CARTEIRA_BANCO), amount(176, 188, Col::VALOR_DESPESA),
                        amount(254, 266, Col::VALOR_PAGO)});
   fibrav3.credit = creditAt(386, 391);
-  fibrav3.reasons = pairsByOccurrence(378, 385);
+  fibrav3.reasons = reasonPairs(378, 385, fibra3Reasons());
   fibrav3.copyMovementToOperation = true;
   v.push_back(fibrav3);
 
@@ -229,7 +229,7 @@ std::vector<ReaderDef> build() {
                     text(63, 73, Col::NOSSO_NUMERO), amount(176, 188, Col::VALOR_DESPESA),
                     amount(254, 266, Col::VALOR_PAGO)});
   hsbc.credit = creditIsMovement();
-  hsbc.reasons = oneCode(302, 303, false);
+  hsbc.reasons = reasonCode(302, 303, hsbcReasons());
   hsbc.reasons.onlyOccurrence = 6;
   hsbc.settling = {6, 7, 15, 16, 31, 32, 33, 36, 38, 39};
   v.push_back(hsbc);
@@ -241,7 +241,7 @@ std::vector<ReaderDef> build() {
                       number(108, 108, Col::CARTEIRA_BANCO), amount(176, 188, Col::VALOR_DESPESA),
                       amount(254, 266, Col::VALOR_PAGO)});
   sofisa.credit = creditAt(386, 391);
-  sofisa.reasons = pairsByOccurrence(378, 385);
+  sofisa.reasons = reasonPairs(378, 385, sofisaReasons());
   sofisa.settling = {6, 8, 10, 15, 17};
   sofisa.copyMovementToOperation = true;
   v.push_back(sofisa);
@@ -259,8 +259,7 @@ std::vector<ReaderDef> build() {
                     amount(176, 188, Col::VALOR_DESPESA), plusAmount(189, 201, Col::VALOR_DESPESA),
                     amount(254, 266, Col::VALOR_PAGO)});
   voto.credit = creditOrMovementWhenCaucionada(296, 301);
-  voto.reasons = pairsByOccurrence(367, 374);
-  voto.reasons.withFourCharCodes = true;
+  voto.reasons = reasonPairs(367, 374, votorantimReasons());
   voto.settling = {6, 8};
   v.push_back(voto);
 
@@ -270,7 +269,7 @@ std::vector<ReaderDef> build() {
                    text(127, 134, Col::NOSSO_NUMERO), amount(176, 188, Col::VALOR_DESPESA),
                    plusAmount(189, 201, Col::VALOR_DESPESA), amount(254, 266, Col::VALOR_PAGO)});
   bic.credit = creditOrMovementWhenCaucionada(293, 298);
-  bic.reasons = oneCode(135, 136, false);
+  bic.reasons = reasonCode(135, 136, bicReasons());
   bic.settling = {6, 7, 8, 15};
   v.push_back(bic);
 
@@ -280,7 +279,7 @@ std::vector<ReaderDef> build() {
                         amount(176, 188, Col::VALOR_DESPESA), plusAmount(189, 201, Col::VALOR_DESPESA),
                         amount(254, 266, Col::VALOR_PAGO)});
   nordeste.credit = creditAt(296, 301);
-  nordeste.reasons = {ReasonRule::Kind::numberedFlags, 280, 77, 2, false};
+  nordeste.reasons = numberedReasonFlags(280, 356, nordesteReasons());
   nordeste.settling = {6, 7, 8};
   v.push_back(nordeste);
 

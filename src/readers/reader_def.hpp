@@ -93,12 +93,17 @@ struct CreditRule {
   int onlyFromOccurrence = 0, onlyToOccurrence = 0;  // credit date only for these occurrences (0 = all)
 };
 
+struct ReasonTable;  // reasons.hpp
+
+// Where a member cuts its reason codes and which table gives their words;
+// how the texts are joined, and how many passes read the field, is the
+// table's.
 struct ReasonRule {
   enum class Kind : std::uint8_t {
     empty,             // MOTIVO_REJEICAO is the empty text
     pairs,             // two-character codes cut from the field
     oneCode,           // the field is one code
-    occurrenceCode,    // the occurrence code itself is the code
+    occurrenceCode,    // the occurrence code itself (109–110) is the code
     middleOfField,     // the field trimmed, its 2nd and 3rd characters
     flags,             // each position holding "1" is a code (its position)
     numberedFlags,     // each position p holding "1" yields the code p, two digits
@@ -107,10 +112,8 @@ struct ReasonRule {
   Kind kind = Kind::empty;
   int position = 0, width = 0;
   int codeWidth = 2;
-  bool byOccurrence = true;  // the code's text depends on the occurrence
-  bool separatorFirst = false;  // ", " before the lookup whenever the text holds something
-  int onlyOccurrence = 0;       // codes read only for this occurrence (0 = all)
-  bool withFourCharCodes = false;  // pairs, then the 4-character codes of the same field
+  const ReasonTable* table = nullptr;
+  int onlyOccurrence = 0;  // codes read only for this occurrence (0 = all)
 };
 
 enum class ErrorLog : std::uint8_t { none, prefix, exact };

@@ -6,6 +6,7 @@
 #include <sstream>
 
 #include "readers/fields.hpp"
+#include "readers/reason_codes.hpp"
 
 namespace cobranca::readers {
 namespace {
@@ -19,11 +20,6 @@ using Inputs = std::array<Value, kInputCount>;
 std::size_t slot(In i) { return static_cast<std::size_t>(i); }
 
 bool contains(const std::vector<int>& v, int x) { return std::find(v.begin(), v.end(), x) != v.end(); }
-
-std::string twoDigits(int v) {
-  std::string s = std::to_string(v);
-  return s.size() < 2 ? "0" + s : s;
-}
 
 std::vector<std::string> readLines(const std::string& path) {
   std::ifstream f(path, std::ios::binary);
@@ -122,7 +118,7 @@ class Reader {
       if (charges > 0) row.set(Col::VALOR_PAGO, roundCents(row.get(Col::VALOR_PAGO).asDouble() + charges));
     }
     creditDate(row, line, in, occurrence);
-    row.set(Col::MOTIVO_REJEICAO, reasons(line, occurrence));
+    row.set(Col::MOTIVO_REJEICAO, reasonText(def_.reasons, line, occurrence, run_.reasons));
 
     // cruzeirodosul hands completion the number of its seu número, not the key found.
     const double completionTitle =
@@ -194,75 +190,6 @@ class Reader {
     if (r.zerosTakeMovement && text == "000000") text = movementText(line);
     if (text.empty() && r.headerWhenEmpty && !run_.headerCredit.empty()) text = run_.headerCredit;
     if (text != "000000") row.set(Col::DATA_CREDITO, Value(dateDdMmYy(text)));
-  }
-
-  void add(std::string& text, int occurrence, std::string_view code) {
-    const ReasonRule& r = def_.reasons;
-    if (r.separatorFirst && !text.empty()) text += ", ";
-    auto found = run_.reasons.text(def_.suffix, r.byOccurrence ? occurrence : -1, code);
-    if (!found) return;
-    if (r.separatorFirst) text += *found;
-    else adicionaMotivo(text, *found);
-  }
-
-  std::string reasons(std::string_view line, int occurrence) {
-    const ReasonRule& r = def_.reasons;
-    std::string text;
-    if (r.onlyOccurrence && occurrence != r.onlyOccurrence) return text;
-    const std::string_view field = cut(line, r.position, r.width);
-    switch (r.kind) {
-      case ReasonRule::Kind::empty:
-        break;
-      case ReasonRule::Kind::pairs: {
-        for (std::string_view rest = field; !rest.empty();) {
-          const std::string_view code = trimBlanks(rest.substr(0, 2));
-          rest.remove_prefix(std::min<std::size_t>(2, rest.size()));
-          if (!code.empty()) add(text, occurrence, code);
-        }
-        if (r.withFourCharCodes) {
-          for (std::string_view rest = field; !rest.empty();) {
-            const std::string_view code = trimBlanks(rest.substr(0, 4));
-            rest.remove_prefix(std::min<std::size_t>(4, rest.size()));
-            if (!code.empty()) add(text, occurrence, code);
-          }
-        }
-        break;
-      }
-      case ReasonRule::Kind::oneCode:
-        if (!field.empty()) add(text, occurrence, field);
-        break;
-      case ReasonRule::Kind::occurrenceCode: {
-        const std::string_view code = cut(line, 109, 2);
-        if (!code.empty()) add(text, occurrence, code);
-        break;
-      }
-      case ReasonRule::Kind::middleOfField:
-        if (field.size() > 1) add(text, occurrence, trimBlanks(field.substr(1, 2)));
-        break;
-      case ReasonRule::Kind::flags:
-      case ReasonRule::Kind::numberedFlags: {
-        // Positions count from the field's start, blanks included.
-        const auto start = static_cast<std::size_t>(r.position - 1);
-        const std::string_view all = start < line.size() ? line.substr(start, static_cast<std::size_t>(r.width))
-                                                         : std::string_view();
-        for (std::size_t p = 0; p < all.size(); ++p)
-          if (all[p] == '1') {
-            const std::string code =
-                r.kind == ReasonRule::Kind::flags ? std::to_string(p + 1) : twoDigits(static_cast<int>(p + 1));
-            add(text, occurrence, code);
-          }
-        break;
-      }
-      case ReasonRule::Kind::dashPerPair:
-        if (occurrence != 3) break;
-        for (std::string_view rest = field; !rest.empty();) {
-          const std::string_view code = trimBlanks(rest.substr(0, 2));
-          rest.remove_prefix(std::min<std::size_t>(2, rest.size()));
-          if (!code.empty()) adicionaMotivo(text, "-");
-        }
-        break;
-    }
-    return text;
   }
 
   bool settles(int occurrence) {

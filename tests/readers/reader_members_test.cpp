@@ -248,9 +248,10 @@ TEST(ReaderMembers, CreditDateRules) {
 // The codes a reader cuts and asks the reason lookup for.
 struct Recorder : ReasonLookup {
   mutable std::vector<std::pair<int, std::string>> asked;
-  std::optional<std::string> text(std::string_view, int occurrence, std::string_view code) const override {
+  std::optional<std::string_view> text(const ReasonTable&, std::size_t, int occurrence, std::string_view,
+                                       std::string_view code) const override {
     asked.emplace_back(occurrence, std::string(code));
-    return code == "17" ? std::optional<std::string>("CEP INVALIDO") : std::nullopt;
+    return code == "17" ? std::optional<std::string_view>("CEP INVALIDO") : std::nullopt;
   }
 };
 

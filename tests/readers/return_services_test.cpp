@@ -10,6 +10,7 @@
 #include "readers/reader_engine.hpp"
 #include "readers/readers.hpp"
 #include "readers/return_services.hpp"
+#include "readers/return_store.hpp"
 #include "support/scripted_ui.hpp"
 #include "support/test_db.hpp"
 
@@ -344,6 +345,55 @@ TEST_P(ReturnServicesTest, ImportLeavesNoTransactionAndKeepsTheErrorKeys) {
   const long long key = screen.cdsErros.at(0, "ID_LOG_RETORNO_ERRO").asInt();
   auto other = secondSession();
   EXPECT_GT(other->proximoSequencial("ORVEX_FIN.SQ_LOG_RETORNO_ERRO"), key);
+  std::filesystem::remove_all(dir);
+}
+
+// The reason texts through a C host's screen, and stored with the batch as
+// the host saves it: the same text on both engines, accents and all.
+TEST_P(ReturnServicesTest, ReasonTextsReachTheHostAndTheStoredRows) {
+  auto detail = [](std::string_view occurrence, std::string_view reasons, std::string_view seq) {
+    std::string d(400, '0');
+    auto put = [&](int pos, std::string_view v) { d.replace(static_cast<std::size_t>(pos - 1), v.size(), v); };
+    put(1, "1");
+    put(38, "0000000010000000000000500");
+    put(71, "00000123456");
+    put(109, occurrence);
+    put(111, "150525");
+    put(319, std::string(20, ' '));
+    put(319, reasons);
+    put(395, seq);
+    return d;
+  };
+  const auto dir = std::filesystem::temp_directory_path() / ("cobranca_reasons_" + std::to_string(::getpid()));
+  std::filesystem::create_directories(dir);
+  const auto path = dir / "CB150525.RET";
+  std::ofstream(path, std::ios::binary) << "02RETORNO\r\n"
+                                        << detail("03", "080109", "000002") << "\r\n"
+                                        << detail("02", "0017", "000003") << "\r\n"
+                                        << detail("06", "0017", "000004") << "\r\n9\r\n";
+  const std::vector<std::string> want = {"Nosso número inválido, , Nosso número duplicado",
+                                         "Ocorrência aceita, Data de vencimento anterior a data de emissão", ""};
+
+  MemoryReturnScreen screen;
+  screen.file = path.string();
+  screen.currentBatch = {237, 10};
+  Transaction tx(db());
+  const StoredBatch opened = openReturnBatch(lib(), screen.currentBatch, screen.file);
+  StoredBatch stored = opened;
+  screen.log = stored.log;
+  cobranca_return_screen c = screen.contract();
+  cobranca_return_screen* ref = &c;
+  bradesco(&ref);
+  ASSERT_EQ(screen.cdsRetorno.size(), want.size());
+  for (std::size_t r = 0; r < want.size(); ++r) EXPECT_EQ(screen.cdsRetorno.at(r, "MOTIVO_REJEICAO").asString(), want[r]);
+  storeReturnRows(db(), screen, stored);
+  tx.commit();
+  for (std::size_t r = 0; r < want.size(); ++r) {
+    const Value v = db().scalar(
+        "SELECT MOTIVO_REJEICAO FROM orvex_fin.arquivo_retorno WHERE SEQUENCIAL_RETORNO = :s AND LINHA = :l",
+        {{"s", stored.retorno}, {"l", static_cast<double>(r + 2)}});
+    EXPECT_EQ(v.isNull() ? std::string() : v.asString(), want[r]) << r;
+  }
   std::filesystem::remove_all(dir);
 }
 
