@@ -1,7 +1,7 @@
 // cobranca db init [--demo] | db info | contas | exports
 #include <iostream>
 
-#include "boundary/registry.hpp"
+#include "catalogue/registry.hpp"
 #include "commands.hpp"
 #include "output.hpp"
 #include "session/erp_schema.hpp"

@@ -3,7 +3,7 @@
 #include <iostream>
 #include <memory>
 
-#include "boundary/registry.hpp"
+#include "catalogue/registry.hpp"
 #include "commands.hpp"
 #include "output.hpp"
 #include "remessa/arquivo_detalhe_arquivo.hpp"

@@ -3,13 +3,14 @@
 #include <cstring>
 #include <string>
 
-#include "boundary/export_list.hpp"
-#include "boundary/export_routines.hpp"
 #include "boundary/library.hpp"
-#include "boundary/registry.hpp"
+#include "catalogue/registry.hpp"
 #include "cobranca/cobranca.h"
 #include "forms/ui.hpp"
+#include "readers/reader_exports.hpp"
+#include "readers/readers.hpp"
 #include "remessa/arquivo_remessa.hpp"
+#include "writers/writer_list.hpp"
 
 namespace {
 
@@ -99,10 +100,15 @@ COBRANCA_API const char* cobranca_export_name(int index) {
 // One C export per writer and reader, generated from the export list. A
 // writer or reader reports its own refusals on screen; anything else that
 // escapes is kept for cobranca_last_error().
+#define COBRANCA_EXPORT_WRITER(name)                                    \
+  COBRANCA_API void ex_gera_remessa_cobranca_##name(void* screen_ref) { \
+    guarded([&] { cobranca::writers::runWriter(cobranca::writers::name, screen_ref); }); \
+  }
 #define COBRANCA_EXPORT(name, routine) \
   COBRANCA_API void name(void* screen_ref) { guarded([&] { routine(screen_ref); }); }
-COBRANCA_WRITER_EXPORTS(COBRANCA_EXPORT)
+COBRANCA_WRITERS(COBRANCA_EXPORT_WRITER)
 COBRANCA_READER_EXPORTS(COBRANCA_EXPORT)
+#undef COBRANCA_EXPORT_WRITER
 #undef COBRANCA_EXPORT
 
 }  // extern "C"

@@ -4,7 +4,7 @@
 #include <stdexcept>
 #include <string>
 
-#include "boundary/export_list.hpp"
+#include "readers/reader_exports.hpp"
 #include "readers/cnab400_members.hpp"
 #include "readers/reader_engine.hpp"
 #include "readers/return_services.hpp"

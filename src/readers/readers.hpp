@@ -19,7 +19,7 @@ const ReaderDef* findReader(std::string_view nameOrSuffix);
 // lookups and the library's UI shows the messages.
 void runExport(std::string_view exportName, void* screenRef);
 
-// The routines named in boundary/export_list.hpp.
+// The routines named in readers/reader_exports.hpp.
 #define COBRANCA_READER_ROUTINES(X)                                                                             \
   X(abc_brasil) X(athena) X(banconordeste) X(banespa) X(banestes) X(bic) X(bocombbm) X(bradesco) X(brasil)      \
   X(caixa) X(caixav2) X(citibank) X(correspondente_autbank) X(creditpartners) X(cruzeirodosul) X(daycoval)      \

@@ -12,7 +12,7 @@
 #include <optional>
 #include <set>
 
-#include "boundary/registry.hpp"
+#include "catalogue/registry.hpp"
 #include "remessa/arquivo_detalhe_arquivo.hpp"
 #include "remessa/arquivo_pendente.hpp"
 #include "remessa/arquivo_remessa_detalhe.hpp"

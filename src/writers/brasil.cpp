@@ -5,7 +5,7 @@
 #include <optional>
 
 #include "writers/record.hpp"
-#include "writers/writer.hpp"
+#include "writers/writer_list.hpp"
 
 namespace cobranca::writers {
 
@@ -145,7 +145,7 @@ consteval auto detail(Source recordType, Source modality, Source protest, Source
       {109, 2, col("CODIGO_INSTRUCAO_COBRANCA").zeros()},
       {111, 10, col("NUMERO_TITULO").first(10).upper().blanks()},
       {121, 6, col("DATA_VENCIMENTO").zeros()},
-      {127, 13, col("VALOR").zeros()},
+      {127, 13, col("VALOR").zeros().money()},
       {140, 3, lit("001")},
       {143, 5, lit("00000")},
       {148, 2, lit("01")},
@@ -153,11 +153,11 @@ consteval auto detail(Source recordType, Source modality, Source protest, Source
       {151, 6, col("DATA_EMISSAO").zeros()},
       {157, 2, rule(primeiraInstrucao, "primeira instrução").zeros()},
       {159, 2, lit("00")},
-      {161, 13, col("VALOR_MORA_DIARIA").zeros()},
+      {161, 13, col("VALOR_MORA_DIARIA").zeros().money()},
       {174, 6, col("DATA_DESCONTO").zeros()},
-      {180, 13, col("VALOR_DESCONTO").zeros()},
+      {180, 13, col("VALOR_DESCONTO").zeros().money()},
       {193, 13, zeros()},
-      {206, 13, col("VALOR_ABATIMENTO").zeros()},
+      {206, 13, col("VALOR_ABATIMENTO").zeros().money()},
       {219, 2, col("TIPO_INSCRICAO_CLIENTE").blanks()},
       {221, 14, col("CPF_CNPJ_CLIENTE").zeros()},
       {235, 37, col("RAZAO_SOCIAL_CLIENTE").first(37).upper().blanks().plain()},
@@ -175,12 +175,10 @@ consteval auto detail(Source recordType, Source modality, Source protest, Source
 }
 
 constexpr auto kDetail = detail(lit("7"), rule(modalidade, "modalidade").blanks(),
-                                rule(diasProtesto, "dias de protesto").blanks(), counter());
-constexpr auto kDetailCbr641 =
-    detail(lit("7"), blanks(), rule(diasProtesto, "dias de protesto").blanks(), counter());
+                                rule(diasProtesto, "dias de protesto").blanks(), sequence());
+constexpr auto kDetailCbr641 = detail(lit("7"), blanks(), rule(diasProtesto, "dias de protesto").blanks(), sequence());
 constexpr auto kDetailExodus = detail(lit("1"), rule(modalidade, "modalidade").blanks(),
-                                      rule(diasProtestoExodus, "dias de protesto").blanks(),
-                                      col("SEQUENCIAL_LINHA").zeros());
+                                      rule(diasProtestoExodus, "dias de protesto").blanks(), sequence());
 
 constexpr auto kFine = record<400>({
     {1, 1, lit("5")},
@@ -190,35 +188,25 @@ constexpr auto kFine = record<400>({
     {11, 12, rule(multaPercentual, "PORCENTAGEM_MULTA_CHAR").zeros()},
     {23, 3, col("DIAS_RECEB_APOS_VENCIMENTO").zeros()},
     {26, 369, blanks()},
-    {395, 6, counter()},
+    {395, 6, sequence()},
 });
 
 constexpr auto kTrailer = record<400>({
     {1, 1, lit("9")},
     {2, 393, blanks()},
-    {395, 6, counter()},
+    {395, 6, sequence()},
 });
 
-constexpr auto kTrailerExodus = record<400>({
-    {1, 1, lit("9")},
-    {2, 393, blanks()},
-    {395, 6, col("TOTAL_LINHAS").zeros()},
-});
-
-struct Variant {
-  std::string_view cnab240Name;  // institution text of the CNAB 240 refusal
-  std::string_view otherName;    // institution text of the other refusals
-  const decltype(kDetail)* detail;
-  const decltype(kTrailer)* trailer;
-  bool fineRecord;
-};
+// The fine record follows each entry ("01", compared zero-padded).
+bool isEntry(const Emission& e) {
+  std::string code = e.row.text("CODIGO_INSTRUCAO_COBRANCA");
+  if (code.size() < 2) code.insert(0, 2 - code.size(), '0');
+  return code == "01";
+}
 
 // Only the 7-digit convênio has this layout; the bank's 6-digit convênios
 // and any other length are refused with the code as read.
-void checkLayout(const WriterContext& ctx, const Variant& v) {
-  if (ctx.rgLayout == 0) refuseLayout(ctx, v.cnab240Name, true);
-  if (ctx.rgLayout != 1) refuseLayout(ctx, v.otherName, false);
-  Dataset& rows = *ctx.qryRemessaCNAB400;
+void checkConvenio(const WriterContext& ctx, const Dataset& rows) {
   const std::string convenio = rows.empty() ? std::string() : rows.at(0, "CODIGO_EMPRESA_BANCO").asString();
   const auto length = static_cast<long>(charCount(convenio));
   if (length == 7) return;
@@ -228,44 +216,32 @@ void checkLayout(const WriterContext& ctx, const Variant& v) {
                   " dígitos não disponível para o Banco do Brasil.\rConvênio informado: " + convenio);
 }
 
-void write(void* screenRef, const Variant& v) {
-  WriterContext& ctx = contextOf(screenRef);
-  if (!ctx.qryRemessaCNAB400) throw std::invalid_argument("Conjunto de linhas da remessa não aberto.");
-  checkLayout(ctx, v);
-
-  RemessaWriter w(ctx);
-  const BoundRecord header = w.bind(kHeader);
-  const BoundRecord detailRecord = w.bind(*v.detail);
-  const BoundRecord fine = w.bind(kFine);
-  const BoundRecord trailer = w.bind(*v.trailer);
-  Dataset& rows = w.rows();
-  const int instruction = rows.indexOf("CODIGO_INSTRUCAO_COBRANCA");
-
-  w.write(header, 0);
-  for (std::size_t i = 0; i < rows.size(); ++i) {
-    w.write(detailRecord, i);
-    if (v.fineRecord) {
-      std::string code = rows.row(i)[static_cast<std::size_t>(instruction)].asString();
-      if (code.size() < 2) code.insert(0, 2 - code.size(), '0');
-      if (code == "01") w.write(fine, i);
-    }
-  }
-  w.write(trailer, 0);
-  w.finish();
+WriterDef withFine(RecordRef detailRecord) {
+  return {.bankText = "o Banco do Brasil",
+          .layouts = {{.indexes = {1},
+                       .header = kHeader,
+                       .perRow = {{detailRecord}, {kFine, isEntry}},
+                       .trailer = kTrailer,
+                       .numbering = Numbering::writerCounter}},
+          .checkLayout = checkConvenio};
 }
-
-constexpr std::string_view kBrasil = "o Banco do Brasil";
 
 }  // namespace
 
-void brasil(void* screenRef) { write(screenRef, {kBrasil, kBrasil, &kDetail, &kTrailer, true}); }
+const WriterDef brasil = withFine(kDetail);
 
-void brasil_cbr641_7pos(void* screenRef) { write(screenRef, {kBrasil, kBrasil, &kDetailCbr641, &kTrailer, true}); }
+const WriterDef brasil_cbr641_7pos = withFine(kDetailCbr641);
 
-void fidcs_exodus(void* screenRef) {
-  write(screenRef, {"o Banco do Brasil utilizando a Factoring FIDCS EXODUS",
-                    "o Banco do Brasil com a utilização da Factoring FIDCS EXODUS", &kDetailExodus, &kTrailerExodus,
-                    false});
-}
+// The layout through the FIDCS EXODUS fund: one record per row, numbered by
+// the row set.
+const WriterDef fidcs_exodus = {
+    .bankText = "o Banco do Brasil com a utilização da Factoring FIDCS EXODUS",
+    .cnab240Text = "o Banco do Brasil utilizando a Factoring FIDCS EXODUS",
+    .layouts = {{.indexes = {1},
+                 .header = kHeader,
+                 .perRow = {{kDetailExodus}},
+                 .trailer = kTrailer,
+                 .numbering = Numbering::rowSet}},
+    .checkLayout = checkConvenio};
 
 }  // namespace cobranca::writers

@@ -1,17 +1,14 @@
 #pragma once
-// Banco do Brasil CNAB 400 writers: brasil (detail record 7 and fine record
-// 5, writer counter), brasil_cbr641_7pos (the same without the collection
-// modality) and fidcs_exodus (the layout through the FIDCS EXODUS fund:
-// detail record 1, row-set numbering, no fine record).
+// Banco do Brasil CNAB 400 writers (writers/writer_list.hpp): brasil
+// (detail record 7 and fine record 5, writer counter), brasil_cbr641_7pos
+// (the same without the collection modality) and fidcs_exodus (the layout
+// through the FIDCS EXODUS fund: detail record 1, row-set numbering, no fine
+// record). Here: the rules their tables use.
 #include <string>
 
 namespace cobranca::writers {
 
 class Row;
-
-void brasil(void* screenRef);
-void brasil_cbr641_7pos(void* screenRef);
-void fidcs_exodus(void* screenRef);
 
 // The layout's per-bank rules, each over the current row.
 namespace brasil_rules {

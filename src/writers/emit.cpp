@@ -1,7 +1,9 @@
 #include "writers/emit.hpp"
 
 #include <algorithm>
+#include <cmath>
 
+#include "writers/bank_text.hpp"
 #include "writers/plain_text.hpp"
 #include "writers/windows1252.hpp"
 
@@ -27,13 +29,53 @@ std::string sourceName(const Field& f) {
   switch (f.source.kind) {
     case SourceKind::column:
     case SourceKind::rule: return std::string(f.source.text);
-    case SourceKind::counter: return "sequencial do registro";
+    case SourceKind::counter:
+    case SourceKind::sequence: return "sequencial do registro";
+    case SourceKind::total: return "total dos valores";
     default: return "literal";
   }
 }
 
+std::string twoDigits(int n) {
+  std::string s = std::to_string(n % 100);
+  return s.size() < 2 ? "0" + s : s;
+}
+
+// A number as digits with `places` implied decimals; a negative one is refused.
+std::string scaled(const Field& f, const Value& cell, int places) {
+  if (cell.isNull()) return {};
+  const double v = cell.asDouble() * std::pow(10.0, places);
+  const auto n = std::llround(v);
+  if (n < 0) throw NegativeAmount(f, cell.display());
+  return std::to_string(n);
+}
+
+std::string dateText(const Value& cell, bool fourDigitYear) {
+  const auto d = cell.asDate();
+  if (!d || !d->valid()) return {};
+  std::string s = twoDigits(d->day) + twoDigits(d->month);
+  s += fourDigitYear ? std::to_string(d->year) : twoDigits(d->year);
+  return s;
+}
+
+// The value as read, through its presentation step (Windows-1252; reduced
+// to plain characters after the field's steps).
+std::string present(const Field& f, const Value& cell) {
+  const Source& s = f.source;
+  switch (s.present) {
+    case Present::cents: return scaled(f, cell, 2);
+    case Present::decimals: return scaled(f, cell, s.places);
+    case Present::ddmmyy: return dateText(cell, false);
+    case Present::ddmmyyyy: return dateText(cell, true);
+    case Present::asRead: break;
+  }
+  std::string v;
+  appendWindows1252(v, cell.asString(), ' ');
+  return v;
+}
+
 // The field's text through its steps, appended to out (one byte per character).
-void appendField(const Field& f, const Row& row, int counterValue, int column, std::string& out) {
+void appendField(const Field& f, const Emission& e, int column, std::string& out) {
   const Source& s = f.source;
   const auto width = static_cast<std::size_t>(f.width);
   switch (s.kind) {
@@ -44,23 +86,35 @@ void appendField(const Field& f, const Row& row, int counterValue, int column, s
   }
 
   std::string v;
-  if (s.kind == SourceKind::counter) {
-    v = std::to_string(counterValue);
-  } else if (s.kind == SourceKind::rule) {
-    v = toWindows1252(s.rule(row));
-  } else {
-    const Value& cell = column >= 0 ? row.value(column) : row.value(s.text);
-    v = toWindows1252(cell.asString());
+  switch (s.kind) {
+    case SourceKind::counter: v = std::to_string(e.counters ? e.counters->value(s.counterKind) : e.sequence); break;
+    case SourceKind::sequence:
+      // An empty batch has no row to read the row set's numbering from.
+      v = column >= 0 && e.row.exists() ? present(f, e.row.value(column)) : std::to_string(e.sequence);
+      break;
+    case SourceKind::total: {
+      const std::int64_t cents = e.counters ? e.counters->amountCents : 0;
+      if (cents < 0) throw NegativeAmount(f, std::to_string(cents));
+      v = std::to_string(cents);
+      break;
+    }
+    case SourceKind::rule:
+      appendWindows1252(v, s.contextRule ? s.contextRule(e) : s.rule(e.row), ' ');
+      break;
+    default: v = present(f, column >= 0 ? e.row.value(column) : e.row.value(s.text)); break;
   }
   if (s.trim) trimBlanks(v);
+  if (s.amount && !v.empty() && v.find('-') != std::string::npos) throw NegativeAmount(f, v);
   if (s.cut > 0 && v.size() > static_cast<std::size_t>(s.cut)) v.resize(static_cast<std::size_t>(s.cut));
   if (s.upperCase) upperAscii(v);
-  const bool numeric = s.kind == SourceKind::counter || s.pad == Pad::zeros;
+  const bool numeric = s.kind == SourceKind::counter || s.kind == SourceKind::sequence || s.pad == Pad::zeros;
   if (v.size() < width) {
     if (numeric) v.insert(0, width - v.size(), '0');
     else v.append(width - v.size(), ' ');
   }
   if (s.plainText) plainInPlace(v);
+  // Whatever the steps, only plain characters reach the bank.
+  bankTextInPlace(v);
   if (v.size() > width) {
     if (numeric) throw FieldOverflow(f, fromWindows1252(v));
     v.resize(width);
@@ -79,23 +133,35 @@ FieldOverflow::FieldOverflow(const Field& field, std::string text)
       source(sourceName(field)),
       value(std::move(text)) {}
 
-BoundRecord::BoundRecord(std::span<const Field> fields, int width, const Dataset& rows)
+NegativeAmount::NegativeAmount(const Field& field, std::string text)
+    : std::runtime_error("Valor negativo nas posições " + std::to_string(field.from) + " a " +
+                         std::to_string(field.to()) + " (" + sourceName(field) + "): " + text),
+      from(field.from),
+      width(field.width),
+      source(sourceName(field)),
+      value(std::move(text)) {}
+
+BoundRecord::BoundRecord(std::span<const Field> fields, int width, const Dataset& rows,
+                         std::string_view sequenceColumn)
     : fields_(fields), width_(width) {
   columns_.reserve(fields.size());
   for (const Field& f : fields) {
     int index = -1;
-    if (f.source.kind == SourceKind::column) {
-      index = rows.indexOf(f.source.text);
+    std::string_view name;
+    if (f.source.kind == SourceKind::column) name = f.source.text;
+    if (f.source.kind == SourceKind::sequence) name = sequenceColumn;
+    if (!name.empty()) {
+      index = rows.indexOf(name);
       if (index < 0)
-        throw std::logic_error("Coluna " + std::string(f.source.text) + " ausente do conjunto de linhas da remessa.");
+        throw std::logic_error("Coluna " + std::string(name) + " ausente do conjunto de linhas da remessa.");
     }
     columns_.push_back(index);
   }
 }
 
-void BoundRecord::emit(const Row& row, int counterValue, std::string& out) const {
+void BoundRecord::emit(const Emission& e, std::string& out) const {
   const std::size_t start = out.size();
-  for (std::size_t i = 0; i < fields_.size(); ++i) appendField(fields_[i], row, counterValue, columns_[i], out);
+  for (std::size_t i = 0; i < fields_.size(); ++i) appendField(fields_[i], e, columns_[i], out);
   // The table is checked at compile time and every field is exactly its
   // width; this guards the guarantee itself.
   if (out.size() - start != static_cast<std::size_t>(width_))
@@ -103,10 +169,22 @@ void BoundRecord::emit(const Row& row, int counterValue, std::string& out) const
                            std::to_string(width_) + ".");
 }
 
-std::string emitField(const Field& field, const Row& row, int counterValue, int column) {
+void BoundRecord::emit(const Row& row, int counterValue, std::string& out) const {
+  Counters c;
+  c.record = counterValue;
+  emit(Emission{row, Row(row.rows(), 0), nullptr, &c, counterValue}, out);
+}
+
+std::string emitField(const Field& field, const Emission& e, int column) {
   std::string out;
-  appendField(field, row, counterValue, column, out);
+  appendField(field, e, column, out);
   return out;
+}
+
+std::string emitField(const Field& field, const Row& row, int counterValue, int column) {
+  Counters c;
+  c.record = counterValue;
+  return emitField(field, Emission{row, Row(row.rows(), 0), nullptr, &c, counterValue}, column);
 }
 
 }  // namespace cobranca::writers

@@ -13,13 +13,13 @@ constexpr std::array<char32_t, 32> kHigh = {
     0x2039, 0x0152, 0,      0x017D, 0,      0,      0x2018, 0x2019, 0x201C, 0x201D, 0x2022,
     0x2013, 0x2014, 0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0,      0x017E, 0x0178};
 
-char encodeOne(char32_t cp) {
+char encodeOne(char32_t cp, char replacement) {
   if (cp < 0x20 || cp == 0x7F) return ' ';
   if (cp < 0x80) return static_cast<char>(cp);
   if (cp >= 0xA0 && cp <= 0xFF) return static_cast<char>(cp);
   for (std::size_t i = 0; i < kHigh.size(); ++i)
     if (kHigh[i] == cp && cp != 0) return static_cast<char>(0x80 + i);
-  return kReplacement;
+  return replacement;
 }
 
 void appendUtf8(std::string& out, char32_t cp) {
@@ -37,13 +37,15 @@ void appendUtf8(std::string& out, char32_t cp) {
 
 }  // namespace
 
-void appendWindows1252(std::string& out, std::string_view s) {
+void appendWindows1252(std::string& out, std::string_view s) { appendWindows1252(out, s, kReplacement); }
+
+void appendWindows1252(std::string& out, std::string_view s, char replacement) {
   const auto* p = reinterpret_cast<const unsigned char*>(s.data());
   const auto* end = p + s.size();
   while (p < end) {
     const unsigned char b = *p;
     if (b < 0x80) {
-      out += encodeOne(b);
+      out += encodeOne(b, replacement);
       ++p;
       continue;
     }
@@ -62,11 +64,11 @@ void appendWindows1252(std::string& out, std::string_view s) {
                (cp >= 0xD800 && cp <= 0xDFFF) || cp > 0x10FFFF))
       ok = false;
     if (!ok) {
-      out += kReplacement;
+      out += replacement;
       ++p;
       continue;
     }
-    out += encodeOne(cp);
+    out += encodeOne(cp, replacement);
     p += len;
   }
 }

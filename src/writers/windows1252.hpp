@@ -19,6 +19,8 @@ inline constexpr char kReplacement = '?';
 std::string toWindows1252(std::string_view utf8);
 // Appends the encoding to out (the emission path, which avoids a copy).
 void appendWindows1252(std::string& out, std::string_view utf8);
+// The same with another byte for the characters the code page lacks.
+void appendWindows1252(std::string& out, std::string_view utf8, char replacement);
 
 // Windows-1252 to UTF-8 (return files, and tests reading a written file).
 // The five bytes the code page leaves undefined come back as U+FFFD.

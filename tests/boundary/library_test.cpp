@@ -6,7 +6,7 @@
 #include <string>
 
 #include "boundary/library.hpp"
-#include "boundary/registry.hpp"
+#include "catalogue/registry.hpp"
 #include "support/test_db.hpp"
 
 namespace cobranca {

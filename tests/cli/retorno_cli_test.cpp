@@ -7,6 +7,7 @@
 #include <nlohmann/json.hpp>
 
 #include "support/run_command.hpp"
+#include "support/fixtures.hpp"
 
 namespace cobranca {
 namespace {
@@ -32,10 +33,7 @@ struct FileReasons {
 };
 
 TEST(RetornoCli, RealFilesShowTheReasonTexts) {
-  if (!fs::exists(kFixtures)) {
-    if (std::getenv("CI")) FAIL() << "fixtures missing in CI: " << kFixtures;
-    GTEST_SKIP() << "fixtures not present: " << kFixtures;
-  }
+  COBRANCA_REQUIRE_FIXTURE(kFixtures);
   const std::vector<FileReasons> files = {
       // Occurrence 02 with five "00" pairs; occurrence 10 likewise.
       {"237-bradesco-a.ret", "bradesco",

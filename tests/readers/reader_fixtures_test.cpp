@@ -11,6 +11,7 @@
 #include "readers/reader_engine.hpp"
 #include "readers/readers.hpp"
 #include "support/scripted_ui.hpp"
+#include "support/fixtures.hpp"
 
 namespace cobranca::readers {
 namespace {
@@ -59,7 +60,7 @@ class RealFiles : public testing::TestWithParam<FileCase> {};
 
 TEST_P(RealFiles, ReadWithTheReaderOfTheirBank) {
   const FileCase& c = GetParam();
-  if (!fs::exists(fixture(c.file))) GTEST_SKIP() << "fixtures not present: " << fixture(c.file);
+  COBRANCA_REQUIRE_FIXTURE(fixture(c.file));
   auto r = import(c.reader, fixture(c.file));
   ASSERT_EQ(r->screen.cdsRetorno.size(), c.rows);
   EXPECT_TRUE(r->report.dropped.empty());
@@ -111,7 +112,7 @@ INSTANTIATE_TEST_SUITE_P(
                  {{0, "00113365383", 6, d(2023, 1, 13), d(2023, 1, 16), 58590.00, 0, true}}}));
 
 TEST(RealFileDetails, ColumnsBeyondTheCommonOnes) {
-  if (!fs::exists(fixture("001-brasil-a.ret"))) GTEST_SKIP() << "fixtures not present";
+  COBRANCA_REQUIRE_FIXTURE(fixture("001-brasil-a.ret"));
   auto bb = import("brasil", fixture("001-brasil-a.ret"));
   EXPECT_EQ(bb->at(0, "TIPO_COBRANCA1").asInt(), 1);
   EXPECT_EQ(bb->at(0, "DATA_OPERACAO").asDate(), d(2015, 9, 8));
@@ -130,7 +131,7 @@ TEST(RealFileDetails, ColumnsBeyondTheCommonOnes) {
 // A Banco do Brasil reader given a file whose details are of another type
 // says which type it reads, which it found and which lines it skipped.
 TEST(RealFileVariants, WrongDetailTypeIsNamed) {
-  if (!fs::exists(fixture("237-bradesco-a.ret"))) GTEST_SKIP() << "fixtures not present";
+  COBRANCA_REQUIRE_FIXTURE(fixture("237-bradesco-a.ret"));
   auto r = import("brasil", fixture("237-bradesco-a.ret"));
   EXPECT_EQ(r->screen.cdsRetorno.size(), 0u);
   ASSERT_EQ(r->ui.shown.size(), 1u);
@@ -141,7 +142,7 @@ TEST(RealFileVariants, WrongDetailTypeIsNamed) {
 }
 
 TEST(RealFileVariants, LayoutIndexesTheReaderDoesNotRead) {
-  if (!fs::exists(fixture("237-bradesco-a.ret"))) GTEST_SKIP() << "fixtures not present";
+  COBRANCA_REQUIRE_FIXTURE(fixture("237-bradesco-a.ret"));
   auto cnab240 = import("bradesco", fixture("237-bradesco-a.ret"), 0);
   ASSERT_EQ(cnab240->ui.texts(), std::vector<std::string>{"Layout \"CNAB240\" não disponível para o Bradesco."});
   EXPECT_EQ(cnab240->screen.cdsRetorno.size(), 0u);

@@ -12,6 +12,7 @@
 #include "readers/return_services.hpp"
 #include "support/scripted_ui.hpp"
 #include "support/test_db.hpp"
+#include "support/fixtures.hpp"
 
 namespace cobranca::readers {
 namespace {
@@ -41,7 +42,7 @@ class ReturnDemoTest : public test::DbTest {
 // The first record's nosso número 00000000030 is followed by a check digit
 // that the Bradesco rule does not give; the digits match does not read it.
 TEST_P(ReturnDemoTest, BradescoFileFindsItsTitlesByTheDigitsOfTheNossoNumero) {
-  if (!fs::exists(kFile)) GTEST_SKIP() << "fixtures not present: " << kFile;
+  COBRANCA_REQUIRE_FIXTURE(kFile);
   MemoryReturnScreen screen;
   ImportReport rep = import(screen);
   ASSERT_EQ(screen.cdsRetorno.size(), 6u);

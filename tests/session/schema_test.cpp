@@ -13,6 +13,7 @@
 
 #include "session/erp_schema.hpp"
 #include "support/test_db.hpp"
+#include "support/fixtures.hpp"
 
 namespace cobranca {
 namespace {
@@ -300,7 +301,7 @@ std::string cut(const std::string& line, int pos, int len) {
 
 TEST_P(DemoTest, AccountsAndTitlesAnswerTheRealReturnFiles) {
   const fs::path dir = fs::path(COBRANCA_SHARED_DIR) / "fixtures" / "retorno" / "cnab400";
-  if (!fs::exists(dir)) GTEST_SKIP() << "no fixtures at " << dir;
+  COBRANCA_REQUIRE_FIXTURE(dir);
   const FixtureMatch cases[] = {
       {"001-brasil-a.ret", 1, '7', 23, 8, FixtureMatch::numeroConta, 64, 17},
       {"004-nordeste-a.ret", 4, '1', 24, 7, FixtureMatch::numeroConta, 63, 8},

@@ -8,7 +8,7 @@
 #include <map>
 #include <sstream>
 
-#include "boundary/registry.hpp"
+#include "catalogue/registry.hpp"
 #include "support/scripted_ui.hpp"
 #include "writers/brasil.hpp"
 #include "writers/row.hpp"

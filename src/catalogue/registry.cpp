@@ -1,15 +1,25 @@
-#include "boundary/registry.hpp"
+#include "catalogue/registry.hpp"
 
-#include "boundary/export_list.hpp"
-#include "boundary/export_routines.hpp"
+#include "readers/reader_exports.hpp"
+#include "readers/readers.hpp"
+#include "writers/writer_list.hpp"
 
 namespace cobranca {
+namespace {
+
+template <const writers::WriterDef& Def>
+void runDef(void* screenRef) {
+  writers::runWriter(Def, screenRef);
+}
+
+}  // namespace
 
 const std::vector<RegisteredExport>& registeredExports() {
   static const std::vector<RegisteredExport> table = {
-#define COBRANCA_W(name, routine) {#name, ExportKind::writer, &routine},
-#define COBRANCA_R(name, routine) {#name, ExportKind::reader, &routine},
-      COBRANCA_WRITER_EXPORTS(COBRANCA_W) COBRANCA_READER_EXPORTS(COBRANCA_R)
+#define COBRANCA_W(name) \
+  {"ex_gera_remessa_cobranca_" #name, ExportKind::writer, &runDef<writers::name>, &writers::name},
+#define COBRANCA_R(name, routine) {#name, ExportKind::reader, &routine, nullptr},
+      COBRANCA_WRITERS(COBRANCA_W) COBRANCA_READER_EXPORTS(COBRANCA_R)
 #undef COBRANCA_W
 #undef COBRANCA_R
   };

@@ -1,0 +1,130 @@
+#pragma once
+// The Banco Bradesco CNAB 400 records and rules, shared by the writers that
+// send a Bradesco-style file (factorings, funds and banks collecting through
+// Bradesco): a member derives its records from these with derive() and
+// states only what it writes differently.
+//
+// Every field of the layout is trimmed and padded: "A" fields are cut to
+// their width; "N" fields longer than their width are refused naming the
+// title (cutting would send another number).
+#include <string>
+#include <string_view>
+
+#include "writers/emit.hpp"
+#include "writers/record.hpp"
+
+namespace cobranca::writers {
+
+namespace bradesco_rules {
+// Positions 21-37: carteira (4), agency (5), account (7) and its digit (1)
+// of the first row, zero-padded each.
+std::string beneficiario(const Emission& e);
+// Positions 66-70: "2" and the fine percentage (4 digits), or "00000".
+std::string multa(const Row& row);
+// Positions 71-82: the nosso número upper-cased, or twelve zeros when it is
+// empty, "." or "0"; nossoNumeroFrom reads another column.
+std::string nossoNumero(const Row& row);
+std::string nossoNumeroFrom(const Row& row, std::string_view column);
+// Position 93: "2" when the company prints the boleto, else "1".
+std::string emissaoBoleto(const Row& row);
+// Positions 148-149: "01" DM, "02" NP, "99" any other kind.
+std::string especie(const Row& row);
+// Position 150: "A" when ACEITE_COBRANCA is exactly "S".
+std::string aceite(const Row& row);
+// Positions 180-192 and 206-218: a discounted-collection title (type 2) that
+// is not an abatement-only instruction sends discount + abatement as the
+// discount and no abatement.
+std::string desconto(const Row& row);
+std::string abatimento(const Row& row);
+// Positions 335-394: the guarantor's name when the account sends one.
+std::string sacadorAvalista(const Row& row);
+// Which detail a row gets: 400 positions, or 444 with the NF-e access key.
+bool cnab400(const Emission& e);
+bool cnab444(const Emission& e);
+}  // namespace bradesco_rules
+
+namespace bradesco_layout {
+
+using namespace bradesco_rules;
+
+// FormataCampo "N": trimmed, zeros in front; an over-long number is refused.
+constexpr Source N(std::string_view column) { return col(column).trimmed().zeros(); }
+// FormataCampo "A": trimmed, blanks after, cut to n.
+constexpr Source A(std::string_view column, int n) { return col(column).alpha(n); }
+
+inline constexpr auto kHeader = record<400>({
+    {1, 1, lit("0")},
+    {2, 1, lit("1")},
+    {3, 7, lit("REMESSA")},
+    {10, 2, lit("01")},
+    {12, 15, lit("COBRANCA       ")},
+    {27, 20, N("CODIGO_EMPRESA_BANCO")},
+    {47, 30, col("NOME_EMPRESA").upper().alpha(30).plain()},
+    {77, 18, lit("237BRADESCO       ")},
+    {95, 6, N("DATA_REMESSA")},
+    {101, 8, blanks()},
+    {109, 2, lit("MX")},
+    {111, 7, N("NUMERO_REMESSA")},
+    {118, 277, blanks()},
+    {395, 6, sequence()},
+});
+
+inline constexpr auto kDetail = record<400>({
+    {1, 1, lit("1")},
+    {2, 5, lit("00000")},
+    {7, 1, lit("0")},
+    {8, 5, lit("00000")},
+    {13, 7, lit("0000000")},
+    {20, 1, lit("0")},
+    {21, 17, rule(beneficiario, "identificação da empresa").zeros()},
+    {38, 25, A("SEU_NUMERO", 25).upper()},
+    {63, 3, lit("000")},
+    {66, 5, rule(multa, "multa").zeros()},
+    {71, 12, rule(nossoNumero, "NOSSO_NUMERO").alpha(12)},
+    {83, 10, lit("0000000000")},
+    {93, 1, rule(emissaoBoleto, "emissão do boleto").blanks()},
+    {94, 1, lit("N")},
+    {95, 10, blanks()},
+    {105, 1, blanks()},
+    {106, 1, lit("2")},
+    {107, 2, blanks()},
+    {109, 2, N("CODIGO_INSTRUCAO_COBRANCA")},
+    {111, 10, A("NUMERO_TITULO", 10).upper()},
+    {121, 6, N("DATA_VENCIMENTO")},
+    {127, 13, N("VALOR").money()},
+    {140, 3, lit("000")},
+    {143, 5, lit("00000")},
+    {148, 2, rule(especie, "espécie").blanks()},
+    {150, 1, rule(aceite, "aceite").blanks()},
+    {151, 6, N("DATA_EMISSAO")},
+    {157, 2, N("INSTRUCAO_1")},
+    {159, 2, N("INSTRUCAO_2")},
+    {161, 13, N("VALOR_MORA_DIARIA").money()},
+    {174, 6, N("DATA_DESCONTO")},
+    {180, 13, rule(desconto, "VALOR_DESCONTO").trimmed().zeros().money()},
+    {193, 13, zeros()},
+    {206, 13, rule(abatimento, "VALOR_ABATIMENTO").trimmed().zeros().money()},
+    {219, 2, N("TIPO_INSCRICAO_CLIENTE")},
+    {221, 14, N("CPF_CNPJ_CLIENTE")},
+    {235, 40, col("RAZAO_SOCIAL_CLIENTE").upper().alpha(40).plain()},
+    {275, 25, col("ENDERECO_CLIENTE").upper().alpha(25).plain()},
+    {300, 13, col("CIDADE_CLIENTE").upper().alpha(13).plain()},
+    {313, 2, col("UF_CLIENTE").upper().alpha(2).plain()},
+    {315, 12, blanks()},
+    {327, 8, N("CEP_CLIENTE")},
+    {335, 60, rule(sacadorAvalista, "SACADOR_AVALISTA").upper().alpha(60).plain()},
+    {395, 6, sequence()},
+});
+
+// CNAB 444: the detail followed by the NF-e access key.
+inline constexpr auto kDetail444 = extend<444>(kDetail, {{401, 44, col("CHAVE_ACESSO_NFE").zeros()}});
+
+inline constexpr auto kTrailer = record<400>({
+    {1, 1, lit("9")},
+    {2, 393, blanks()},
+    {395, 6, sequence()},
+});
+
+}  // namespace bradesco_layout
+
+}  // namespace cobranca::writers
