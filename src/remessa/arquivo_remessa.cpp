@@ -384,13 +384,18 @@ void ArquivoRemessa::VerificaEDeletaRemessasZeradas() {
     try {
       // The emptiness is checked again at the delete: another user may have
       // filled the batch since the list was read.
+      // Only a batch left empty for a while is abandoned: one created a
+      // moment ago (by this user or another) is about to be filled.
+      const DateTime limite =
+          DateTime::fromSerial(lib_.dataHoraServidor().serial() - kMinutosRemessaAbandonada / (24.0 * 60.0));
       deleted = db().exec(
           "DELETE FROM orvex_fin.remessa WHERE SEQUENCIAL_REMESSA IN "
-          "(SELECT NUMERO FROM orvex.clausula_in WHERE CHAVE = 22) "
+          "(SELECT NUMERO FROM orvex.clausula_in WHERE CHAVE = 22) AND DATA <= :LIMITE "
           "AND NOT EXISTS (SELECT 1 FROM orvex_fin.instrucao_titulo I WHERE I.SEQUENCIAL_REMESSA = "
           "orvex_fin.remessa.SEQUENCIAL_REMESSA) "
           "AND NOT EXISTS (SELECT 1 FROM orvex_fin.parametros_cobranca P WHERE P.SEQUENCIAL_REMESSA = "
-          "orvex_fin.remessa.SEQUENCIAL_REMESSA)");
+          "orvex_fin.remessa.SEQUENCIAL_REMESSA)",
+          {{"LIMITE", limite}});
     } catch (const DbError&) {
       // Ignored: the batches stay.
     }

@@ -36,6 +36,11 @@ inline constexpr const char* kRemessaComInstrucoes =
     "Não é possível excluir esta Remessa pois existem instruções adicionadas.\nExclua as instruções para continuar.";
 inline constexpr const char* kAtencao = "Atenção";
 
+// An empty batch of today is dropped by the listing only once it is this
+// many minutes old (by the server's clock): a batch just created, by this
+// session or another, is about to be filled.
+inline constexpr int kMinutosRemessaAbandonada = 30;
+
 // The SQL of the list rows (Main_QRY) and of the batch report rows.
 extern const char* const kMainQry;
 

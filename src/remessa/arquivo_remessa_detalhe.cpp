@@ -9,6 +9,7 @@
 
 #include "forms/typed_fields.hpp"
 #include "forms/ui.hpp"
+#include "remessa/arquivo_pendente.hpp"
 #include "remessa/geracao.hpp"
 #include "remessa/homologacao_telas.hpp"
 #include "remessa/numeracao.hpp"
@@ -245,6 +246,9 @@ void ArquivoRemessaDetalhe::setButtons() {
 
 void ArquivoRemessaDetalhe::show() {
   modalResult = ModalResult::none;
+  // A generation of this batch interrupted by a crash: its file completed
+  // or removed before the batch is shown, so that the screen tells the truth.
+  if (!inserindo()) ConfereGeracaoInterrompida(db(), ui(), sequencialRemessa());
   // 1. Header editing follows the row's state.
   dataSomenteLeitura = true;
   numeroEditavel = contaEditavel = pesquisaContaHabilitada = inserindo();

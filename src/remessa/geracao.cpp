@@ -1,18 +1,25 @@
 #include "remessa/geracao.hpp"
 
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <fstream>
 #include <map>
+#include <optional>
 #include <set>
 
 #include "catalogue/registry.hpp"
 #include "online/plugboleto.hpp"
 #include "remessa/arquivo_detalhe_arquivo.hpp"
+#include "remessa/arquivo_pendente.hpp"
 #include "remessa/arquivo_remessa_detalhe.hpp"
 #include "remessa/homologacao.hpp"
 #include "remessa/homologacao_telas.hpp"
+#include "remessa/trava_remessa.hpp"
 #include "session/global_library.hpp"
 #include "writers/older_rows.hpp"
 #include "writers/remessa_rows.hpp"
@@ -54,6 +61,25 @@ bool isFolder(const std::string& path) {
 std::string fileNamePart(const std::string& path) {
   const auto p = path.find_last_of("/\\");
   return p == std::string::npos ? path : path.substr(p + 1);
+}
+
+// Test hooks, read only by the tests of interrupted and concurrent
+// generations: COBRANCA_TEST_GERACAO_PARA names a step at which the process
+// ends at once, as a kill would end it; COBRANCA_TEST_GERACAO_PAUSA names a
+// folder with two FIFOs: holding the batch's lock, generation writes a line
+// to "travada" and waits for one from "continua".
+void etapa(const char* nome) {
+  const char* para = std::getenv("COBRANCA_TEST_GERACAO_PARA");
+  if (para && std::strcmp(para, nome) == 0) ::_exit(86);
+}
+
+void pausaComTrava() {
+  const char* pasta = std::getenv("COBRANCA_TEST_GERACAO_PAUSA");
+  if (!pasta || !*pasta) return;
+  std::ofstream(std::string(pasta) + "/travada") << "travada" << std::endl;
+  std::ifstream continua(std::string(pasta) + "/continua");
+  std::string linha;
+  std::getline(continua, linha);
 }
 
 std::string folderPart(const std::string& path) {
@@ -256,7 +282,9 @@ void GeracaoRemessa::GeraArquivoRotinaBanco() {
     throw Abort{};
   }
   writer_ = writers::WriterContext{};
-  writer_.nome_arquivo = tela_.nome_arquivo;
+  // The writer writes the pending file; it takes its name once the batch
+  // is recorded (arquivo_pendente.hpp).
+  writer_.nome_arquivo = caminhoPendente(tela_.nome_arquivo, lote("SEQUENCIAL_REMESSA").asDouble());
   writer_.qryRemessaCNAB400 = &tela_.qryRemessaCNAB400;
   writer_.Q_ArquivoItau = &tela_.Q_ArquivoItau;
   writer_.Q_ArquivoReal = &tela_.Q_ArquivoReal;
@@ -268,7 +296,6 @@ void GeracaoRemessa::GeraArquivoRotinaBanco() {
   writers::WriterContext* contexto = &writer_;
   rotina->entry(&contexto);  // a refusal shows its message and ends with Abort
   tela_.registrosArquivo = writer_.registros;
-  ui_.message(MessageKind::informacao, msg::kConcluido);
 }
 
 void GeracaoRemessa::GeraArquivoCobreBemX() {
@@ -356,20 +383,39 @@ void GeracaoRemessa::b_Enviar() {
     ui_.message(MessageKind::alerta, msg::kDiretorioInvalido);
     throw Abort{};
   }
-  // 8.
+  // 8. From here to the recording, one generation of the batch at a time,
+  // and one unit: the file takes its name only once the batch and its
+  // titles are recorded.
   if (confirmado) {
+    const double chave = lote("SEQUENCIAL_REMESSA").asDouble();
+    std::optional<TravaRemessa> trava;
+    try {
+      trava.emplace(db_, chave);
+    } catch (const RemessaOcupada&) {
+      ui_.message(MessageKind::alerta, msg::kRemessaOcupada);
+      throw Abort{};
+    }
+    if (!trava->existe) {
+      ui_.message(MessageKind::alerta, msg::kRemessaExcluida);
+      throw Abort{};
+    }
+    if (trava->gerada) {
+      ui_.message(MessageKind::alerta, std::string(msg::kRemessaJaGerada) + trava->nomeArquivo);
+      throw Abort{};
+    }
+    pausaComTrava();
+    // What an interrupted generation of this batch left in the folder can
+    // only be stale now: the batch is not recorded and its lock is ours.
+    resolveRestos({folderPart(tela_.nome_arquivo)}, chave, false, {});
     const Dataset& linhas = tela_.Q_Remessa();
     if (!linhas.empty() && linhas.at(0, "UTILIZA_COBREBEMX").asDouble() != 0) {
       GeraArquivoCobreBemX();
     } else {
       ValidacaoHomologacaoRemessa homologacao(db_, ui_);
-      // The divergence rows of this check are this session's until it
-      // commits: another user's check neither sees nor mixes with them.
-      Transaction tx(db_);
       homologacao.VerificaHomologacao(tela_.qryRemessaCNAB400, tela_.Q_Banco);
-      const bool divergente = homologacao.ExisteDivergencia();
-      tx.commit();
-      if (divergente) {
+      if (homologacao.ExisteDivergencia()) {
+        // The divergence rows stay for the report; nothing else was done.
+        trava->commit();
         TF_Rel_DivergenciaHomologacaoRemessa relatorio(db_);
         ui_.message(MessageKind::erro, msg::kChaveInvalida);
         relatorio.Pr_ImprimeDivergenciaHomologacao();
@@ -377,7 +423,20 @@ void GeracaoRemessa::b_Enviar() {
       }
       GeraArquivoRotinaBanco();
     }
+    etapa("arquivo");
     grava(semDiretorioConta);
+    AtualizaTipoRemessaTitulos();
+    etapa("gravacao");
+    trava->commit();
+    etapa("confirmacao");
+    const std::string pendente = caminhoPendente(tela_.nome_arquivo, chave);
+    if (!concluiArquivo(pendente, tela_.nome_arquivo)) {
+      // Another session's look at the batch completed it in between.
+      struct stat st {};
+      if (::stat(tela_.nome_arquivo.c_str(), &st) != 0)
+        throw std::runtime_error("O arquivo de remessa " + pendente + " desapareceu antes de receber seu nome.");
+    }
+    ui_.message(MessageKind::informacao, msg::kConcluido);
     tela_.arquivoGerado = true;
     tela_.modalResult = ModalResult::ok;  // the detail screen closes
   }
@@ -385,7 +444,8 @@ void GeracaoRemessa::b_Enviar() {
   tela_.LBL_AvisoRemessa.clear();
   tela_.b_EnviarHabilitado = !tela_.gerada();
   tela_.b_cancelaHabilitado = tela_.gerada();
-  AtualizaTipoRemessaTitulos();
+  // A confirmed generation updated the titles with its recording.
+  if (!confirmado) AtualizaTipoRemessaTitulos();
 }
 
 }  // namespace cobranca::remessa

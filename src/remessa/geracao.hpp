@@ -33,6 +33,12 @@ inline constexpr const char* kCobreBemXIndisponivel =
     "Não foi possível gerar o arquivo de remessa!\rA conta gera a remessa pelo componente CobreBemX, que não está "
     "disponível nesta plataforma. Desmarque o uso do CobreBemX no Cadastro de Conta Corrente para gerar o arquivo "
     "pelo leiaute do banco.";
+inline constexpr const char* kRemessaOcupada =
+    "Esta remessa está sendo gerada em outra sessão. Nenhum arquivo foi gerado por esta; confira a remessa em "
+    "instantes.";
+inline constexpr const char* kRemessaExcluida = "A remessa foi excluída por outra sessão. Nenhum arquivo foi gerado.";
+inline constexpr const char* kRemessaJaGerada =
+    "A remessa já foi gerada por outra sessão; nenhum arquivo foi gerado por esta. Arquivo da remessa: ";
 inline constexpr const char* kAdvertencia = "Advertência";
 inline constexpr const char* kAguarde = "Gerando o Arquivo de Remessa. Por Favor, Aguarde...";
 }  // namespace msg

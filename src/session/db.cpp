@@ -10,6 +10,7 @@
 #include <filesystem>
 
 #include "session/erp_schema.hpp"
+#include "session/settings.hpp"
 #include "session/soci_cells.hpp"
 #include "session/sqlite_routines.hpp"
 
@@ -249,6 +250,14 @@ std::string ConnectionSpec::mask(std::string_view text) const {
   return out;
 }
 
+int lockWaitSeconds() {
+  const std::string v = settings().getOr(setting::lockWait, "");
+  char* end = nullptr;
+  const long n = std::strtol(v.c_str(), &end, 10);
+  if (v.empty() || *end != '\0' || n < 0 || n > 3600) return 10;
+  return static_cast<int>(n);
+}
+
 std::string ConnectionSpec::describe() const {
   if (engine == Engine::sqlite) return "sqlite:" + target;
   // Drop any password the URL itself carries, wherever it stands.
@@ -307,7 +316,7 @@ void Db::open() {
           throw MissingDatabase("O banco de dados " + spec_.describe() + " não existe.");
         if (spec_.create && main.has_parent_path()) fs::create_directories(main.parent_path());
       }
-      sql_->open(soci::sqlite3, "db=\"" + spec_.target + "\" timeout=30 synchronous=normal");
+      sql_->open(soci::sqlite3, "db=\"" + spec_.target + "\" timeout=" + std::to_string(lockWaitSeconds()) + " synchronous=normal");
       exec("PRAGMA foreign_keys = ON");
       for (const auto& schema : erpSchemas())
         exec("ATTACH DATABASE :f AS " + schema, {{"f", attachedSchemaFile(spec_.target, schema)}});
@@ -428,7 +437,20 @@ void Db::script(std::string_view text) {
 }
 
 void Db::begin() {
-  if (txDepth_++ == 0) guarded([&] { sql_->begin(); return 0; });
+  if (txDepth_ > 0) {
+    ++txDepth_;
+    return;
+  }
+  guarded([&] {
+    // On SQLite a transaction takes the write lock when it begins: one that
+    // first reads and later writes cannot wait for another writer (SQLite
+    // refuses it at once with "database is locked" to avoid a deadlock),
+    // whereas a writer that asks first queues behind the busy timeout.
+    if (spec_.engine == Engine::sqlite) *sql_ << "BEGIN IMMEDIATE";
+    else sql_->begin();
+    return 0;
+  });
+  txDepth_ = 1;
 }
 
 void Db::commit() {

@@ -78,6 +78,11 @@ std::string userDataFolder();
 // user's data folder.
 std::string defaultServer();
 
+// How long a session waits for a lock another session holds (a busy SQLite
+// database, a batch being generated) before it reports it: the setting
+// lock_wait_seconds ($COBRANCA_LOCK_WAIT), 10 seconds when unset.
+int lockWaitSeconds();
+
 class SqliteRoutines;  // the ERP routines registered on a SQLite connection
 
 class Db {

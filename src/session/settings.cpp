@@ -1,11 +1,16 @@
 #include "session/settings.hpp"
 
-#include <sys/stat.h>
+#include <unistd.h>
 
+#include <cerrno>
+#include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <random>
+#include <stdexcept>
+#include <vector>
 
 namespace cobranca {
 namespace fs = std::filesystem;
@@ -58,15 +63,33 @@ void Settings::store(const SettingKey& key, const std::string& value) {
   file_[key.name] = value;
   fs::path p(path_);
   if (p.has_parent_path()) fs::create_directories(p.parent_path());
-  const std::string tmp = path_ + ".tmp";
-  {
-    std::ofstream out(tmp, std::ios::trunc);
-    ::chmod(tmp.c_str(), 0600);
-    out << "# cobranca settings; environment variables override these values\n";
-    for (const auto& [k, v] : file_) out << k << '=' << v << '\n';
-    if (!out) throw std::runtime_error("Não foi possível gravar as configurações em " + path_);
+  // A new file of our own in the same folder (mkstemp: owner-only, and
+  // created, never opened through a name that exists, so a planted
+  // "<file>.tmp" link cannot send the secrets elsewhere), then renamed over
+  // the settings file.
+  const std::string folder = p.has_parent_path() ? p.parent_path().string() : std::string(".");
+  std::string pattern = folder + "/." + p.filename().string() + ".XXXXXX";
+  std::vector<char> name(pattern.begin(), pattern.end());
+  name.push_back('\0');
+  const int fd = ::mkstemp(name.data());
+  if (fd < 0) throw std::runtime_error("Não foi possível gravar as configurações em " + path_ + ": " + std::strerror(errno));
+  const std::string tmp(name.data());
+  std::string text = "# cobranca settings; environment variables override these values\n";
+  for (const auto& [k, v] : file_) text += k + '=' + v + '\n';
+  bool ok = true;
+  for (std::size_t done = 0; ok && done < text.size();) {
+    const ssize_t n = ::write(fd, text.data() + done, text.size() - done);
+    if (n < 0 && errno == EINTR) continue;
+    ok = n > 0;
+    if (ok) done += static_cast<std::size_t>(n);
   }
-  fs::rename(tmp, p);
+  ok = ok && ::fsync(fd) == 0;
+  ok = ::close(fd) == 0 && ok;
+  if (!ok || std::rename(tmp.c_str(), path_.c_str()) != 0) {
+    const int err = errno;
+    ::unlink(tmp.c_str());
+    throw std::runtime_error("Não foi possível gravar as configurações em " + path_ + ": " + std::strerror(err));
+  }
 }
 
 std::string Settings::scramblerKey() {

@@ -1,8 +1,9 @@
 #pragma once
-// The library's own settings: the role password, the scrambler key and the
-// boleto web service's address and credentials. They come from a settings
-// file in the user's config folder, and environment variables override it;
-// none lives in source code. Secrets are never printed: describe() masks them.
+// The library's own settings: the role password, the scrambler key, the
+// boleto web service's address and credentials, and how long a session waits
+// for a lock another one holds. They come from a settings file in the user's
+// config folder, and environment variables override it; none lives in source
+// code. Secrets are never printed: describe() masks them.
 #include <map>
 #include <optional>
 #include <string>
@@ -40,6 +41,9 @@ inline constexpr SettingKey plugBoletoProtocolWaitMs{"plugboleto_espera_protocol
 // Folder of the automatic batches' hand-off file (default: the host program's folder).
 inline constexpr SettingKey plugBoletoHandOffFolder{"plugboleto_pasta_automatica",
                                                     "COBRANCA_PLUGBOLETO_PASTA_AUTOMATICA", false};
+// Longest wait for a database another session is writing, and for a batch
+// another session is generating, in seconds (default 10).
+inline constexpr SettingKey lockWait{"lock_wait_seconds", "COBRANCA_LOCK_WAIT", false};
 }  // namespace setting
 
 class Settings {

@@ -186,10 +186,22 @@ TEST_P(ListaTest, NewBatchIsNumberedSavedAndDroppedWhenLeftEmpty) {
   ASSERT_TRUE(data);
   EXPECT_EQ(l->Main.field("IDENTIFICADOR_REMESSA").asString(), identificadorP(*data, 237, 0));
 
-  // An empty batch of an earlier day stays; today's empty one goes.
+  // An empty batch of an earlier day stays; so does today's one created a
+  // moment ago, which its user (or another session) is about to fill.
   db().exec("INSERT INTO orvex_fin.remessa (SEQUENCIAL_REMESSA, CODIGO_EMPRESA, CODIGO_BANCO, DATA, NUMERO_REMESSA, "
             "SEQUENCIAL_CONTA_CORRENTE) VALUES (50, 1, 237, :d, 9, 2)",
             {{"d", DateTime::now().addDays(-1)}});
+  l->localizar();
+  EXPECT_EQ(count("SELECT COUNT(*) FROM orvex_fin.remessa WHERE SEQUENCIAL_REMESSA = 4"), 1);
+  EXPECT_EQ(count("SELECT COUNT(*) FROM orvex_fin.remessa WHERE SEQUENCIAL_REMESSA = 50"), 1);
+  EXPECT_EQ(l->Main.recordCount(), 4u);
+
+  // Left empty since the start of the day, it is abandoned and goes (not
+  // checkable in the first half hour of a day, when no batch of today is
+  // that old).
+  const DateTime agora = DateTime::now();
+  if (agora.hour == 0 && agora.minute <= kMinutosRemessaAbandonada) GTEST_SKIP() << "no batch of today is old enough yet";
+  db().exec("UPDATE orvex_fin.remessa SET DATA = :d WHERE SEQUENCIAL_REMESSA = 4", {{"d", agora.dateOnly()}});
   l->localizar();
   EXPECT_EQ(count("SELECT COUNT(*) FROM orvex_fin.remessa WHERE SEQUENCIAL_REMESSA = 4"), 0);
   EXPECT_EQ(count("SELECT COUNT(*) FROM orvex_fin.remessa WHERE SEQUENCIAL_REMESSA = 50"), 1);

@@ -1,6 +1,8 @@
 // What the access layer hands back must read the same on both engines.
 #include <gtest/gtest.h>
 
+#include <thread>
+
 #include "support/test_db.hpp"
 
 namespace cobranca {
@@ -42,6 +44,35 @@ TEST_P(DbValuesTest, DatesCompareWithBoundDatesAndNamesRepeat) {
   ASSERT_EQ(ds.size(), 1u);
   EXPECT_EQ(ds["CHAVE"].asInt(), 2);
   EXPECT_EQ(db().scalar("SELECT count(*) FROM orvex.tipos_teste").asInt(), 2);
+}
+
+TEST_P(DbValuesTest, ASecondWriterWaitsForTheFirstInsteadOfFailing) {
+  // The first session writes inside a transaction after reading; the second
+  // one does the same on its own connection meanwhile. It must queue behind
+  // the first and then succeed, never fail with "database is locked".
+  db().exec("INSERT INTO orvex.tipos_teste (CHAVE, VALOR) VALUES (1, 0)");
+  Db outra(ConnectionSpec::parse(scratch_->server()));
+  if (!pg()) {
+    EXPECT_EQ(outra.scalar("PRAGMA busy_timeout").asInt(), lockWaitSeconds() * 1000);
+  }
+  Transaction primeira(db());
+  db().scalar("SELECT VALOR FROM orvex.tipos_teste WHERE CHAVE = 1");
+  db().exec("UPDATE orvex.tipos_teste SET VALOR = VALOR + 1 WHERE CHAVE = 1");
+  std::string erro;
+  std::thread segunda([&] {
+    try {
+      Transaction tx(outra);
+      outra.scalar("SELECT VALOR FROM orvex.tipos_teste WHERE CHAVE = 1");
+      outra.exec("UPDATE orvex.tipos_teste SET VALOR = VALOR + 10 WHERE CHAVE = 1");
+      tx.commit();
+    } catch (const std::exception& e) {
+      erro = e.what();
+    }
+  });
+  primeira.commit();
+  segunda.join();
+  EXPECT_EQ(erro, "");
+  EXPECT_EQ(db().scalar("SELECT VALOR FROM orvex.tipos_teste WHERE CHAVE = 1").asInt(), 11);
 }
 
 TEST_P(DbValuesTest, RollbackLeavesNothing) {

@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 
 #include "session/db.hpp"
 #include "session/settings.hpp"
@@ -49,6 +50,32 @@ TEST_F(SettingsTest, ScramblerKeyIsGeneratedOnceAndKeptPrivate) {
   struct stat st {};
   ASSERT_EQ(::stat(path_.c_str(), &st), 0);
   EXPECT_EQ(st.st_mode & 0777, 0600);
+}
+
+TEST_F(SettingsTest, StoreNeverWritesThroughAnExistingPath) {
+  // A "<file>.tmp" planted as a link to another file must neither receive
+  // the settings nor be followed; the settings land in the file itself, and
+  // no temporary file stays behind.
+  const fs::path victim = dir_ / "victim.txt";
+  std::ofstream(victim) << "untouched\n";
+  fs::create_symlink(victim, path_ + ".tmp");
+  Settings s = Settings::load(path_);
+  s.store(setting::rolePassword, "SECRET");
+  std::ifstream in(victim);
+  std::string victimText((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  EXPECT_EQ(victimText, "untouched\n");
+  EXPECT_TRUE(fs::is_symlink(path_ + ".tmp"));
+  EXPECT_FALSE(fs::is_symlink(path_));
+  EXPECT_EQ(Settings::load(path_).get(setting::rolePassword), "SECRET");
+  struct stat st {};
+  ASSERT_EQ(::stat(path_.c_str(), &st), 0);
+  EXPECT_EQ(st.st_mode & 0777, 0600);
+  std::size_t files = 0;
+  for (const auto& e : fs::directory_iterator(dir_)) {
+    (void)e;
+    ++files;
+  }
+  EXPECT_EQ(files, 3u);  // the settings, the victim and the planted link
 }
 
 TEST(ConnectionSpec, EnginesAndNoPasswordInWhatIsShown) {
