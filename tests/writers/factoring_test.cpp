@@ -9,9 +9,8 @@
 #include <map>
 #include <sstream>
 
-#include "catalogue/registry.hpp"
 #include "support/remittance_check.hpp"
-#include "support/scripted_ui.hpp"
+#include "support/writer_rows.hpp"
 #include "writers/factoring.hpp"
 #include "writers/row.hpp"
 #include "writers/writer.hpp"
@@ -20,7 +19,8 @@ namespace cobranca::writers {
 namespace {
 
 namespace fs = std::filesystem;
-using Cells = std::map<std::string, Value>;
+using test::Cells;
+using test::with;
 
 Cells baseRow() {
   return {{"CODIGO_EMPRESA_BANCO", "4412345"},
@@ -56,21 +56,7 @@ Cells baseRow() {
           {"TOTAL_LINHAS", "000004"}};
 }
 
-Cells with(Cells c, const Cells& changes) {
-  for (const auto& [k, v] : changes) c[k] = v;
-  return c;
-}
-
-Dataset rowsOf(const std::vector<Cells>& rows) {
-  Dataset ds;
-  for (const auto& [name, v] : baseRow()) ds.addField(name);
-  for (const auto& cells : rows) {
-    std::vector<Value> values(ds.fieldNames().size());
-    for (const auto& [name, v] : cells) values[static_cast<std::size_t>(ds.addField(name))] = v;
-    ds.appendRow(values);
-  }
-  return ds;
-}
+Dataset rowsOf(const std::vector<Cells>& rows) { return test::rowsOf(baseRow(), rows); }
 
 std::string apply(Rule r, const Cells& changes) {
   Dataset ds = rowsOf({with(baseRow(), changes)});
@@ -107,37 +93,9 @@ TEST(FactoringRules, NossoNumeroSequenceAndPhone) {
 }
 
 struct FactoringRun : testing::TestWithParam<const char*> {
-  fs::path dir;
-  test::ScriptedUi ui;
-  WriterContext ctx;
-  Dataset rows;
-  void SetUp() override {
-    char t[] = "/tmp/cobranca-factoring.XXXXXX";
-    dir = ::mkdtemp(t);
-    ctx.nome_arquivo = (dir / "REMESSA.REM").string();
-    ctx.ui = &ui;
-  }
-  void TearDown() override { fs::remove_all(dir); }
-
+  test::WriterRun w;
   bool run(const std::string& writer, std::vector<Cells> r, int layout = 1) {
-    rows = rowsOf(r);
-    ctx.qryRemessaCNAB400 = &rows;
-    ctx.rgLayout = layout;
-    const auto* e = findExport("ex_gera_remessa_cobranca_" + writer);
-    EXPECT_NE(e, nullptr);
-    WriterContext* screen = &ctx;
-    try {
-      e->entry(&screen);
-      return true;
-    } catch (const Abort&) {
-      return false;
-    }
-  }
-  std::string bytes() const {
-    std::ifstream in(ctx.nome_arquivo, std::ios::binary);
-    std::stringstream s;
-    s << in.rdbuf();
-    return s.str();
+    return w.run(writer, rowsOf(r), layout);
   }
 };
 
@@ -153,14 +111,14 @@ TEST_P(FactoringRun, FileMatchesTheGoldenFile) {
                                                        {"NUMERO_TITULO", "000124-12345"},
                                                        {"SEQUENCIAL_LINHA", "000003"}})}));
   const fs::path golden = fs::path(COBRANCA_SOURCE_DIR) / "tests/fixtures/remessa" / (writer + ".rem");
-  if (std::getenv("COBRANCA_WRITE_GOLDEN")) std::ofstream(golden, std::ios::binary) << bytes();
+  if (std::getenv("COBRANCA_WRITE_GOLDEN")) std::ofstream(golden, std::ios::binary) << w.bytes();
   std::ifstream g(golden, std::ios::binary);
   ASSERT_TRUE(g) << golden;
   std::stringstream s;
   s << g.rdbuf();
-  EXPECT_EQ(bytes(), s.str());
-  EXPECT_EQ(ctx.registros, 4);
-  const auto faults = test::checkRemittance(bytes(), {{400}});
+  EXPECT_EQ(w.bytes(), s.str());
+  EXPECT_EQ(w.ctx.registros, 4);
+  const auto faults = test::checkRemittance(w.bytes(), {{400}});
   EXPECT_TRUE(faults.empty()) << faults.front();
 }
 
@@ -169,12 +127,10 @@ TEST_P(FactoringRun, RefusesOtherLayoutsNamingTheInstitution) {
   const std::map<std::string, std::string> names = {
       {"kobold", "a Factoring Kobold"}, {"zfac", "a Factoring ZFAC"}, {"trend_bank", "o Banco TrendBank"}};
   EXPECT_FALSE(run(writer, {baseRow()}, 0));
-  ASSERT_EQ(ui.shown.size(), 1u);
-  EXPECT_EQ(ui.shown[0].text, "Layout \"CNAB240\" não disponível para " + names.at(writer) + ".");
+  EXPECT_EQ(w.message(), "Layout \"CNAB240\" não disponível para " + names.at(writer) + ".");
   EXPECT_FALSE(run(writer, {baseRow()}, 2));
-  ASSERT_EQ(ui.shown.size(), 2u);
-  EXPECT_EQ(ui.shown[1].text, "Layout não disponível para " + names.at(writer) + ".");
-  EXPECT_TRUE(fs::is_empty(dir));
+  EXPECT_EQ(w.message(), "Layout não disponível para " + names.at(writer) + ".");
+  EXPECT_TRUE(w.folderEmpty());
 }
 
 INSTANTIATE_TEST_SUITE_P(Writers, FactoringRun, testing::Values("kobold", "zfac", "trend_bank"));
