@@ -29,7 +29,12 @@ inline Dataset rowsOf(const Cells& base, const std::vector<Cells>& rows) {
   for (const auto& [name, v] : base) ds.addField(name);
   for (const auto& cells : rows) {
     std::vector<Value> values(ds.fieldNames().size());
-    for (const auto& [name, v] : cells) values[static_cast<std::size_t>(ds.addField(name))] = v;
+    for (const auto& [name, v] : cells) {
+      // A column the base lacks is added to the row set (earlier rows read it as null).
+      const auto i = static_cast<std::size_t>(ds.addField(name));
+      if (i >= values.size()) values.resize(i + 1);
+      values[i] = v;
+    }
     ds.appendRow(values);
   }
   return ds;
