@@ -194,7 +194,7 @@ void addRetornoCommands(CLI::App& app, Context& ctx) {
       std::string layouts;
       for (int l : d->layouts) layouts += (layouts.empty() ? "" : ",") + std::to_string(l);
       ds.appendRow({std::string(d->suffix), std::string(d->exportName),
-                    d->nameBank == kBatchBank ? Value("do retorno") : Value(d->nameBank), layouts,
+                    d->nameBank < 0 ? Value("do retorno") : Value(d->nameBank), layouts,
                     std::string(d->detailTypes)});
     }
     printRows(std::cout, ds, ctx.json);

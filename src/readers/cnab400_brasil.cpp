@@ -4,6 +4,7 @@
 // Real returns of these banks carry the collection charge in the 7-digit
 // field 182–188 and leave 189–201 at zeros, so the charge is read from
 // 182–188 and 189–201 added to it: reading 189–201 alone always gave 0.00.
+#include "readers/cnab240_members.hpp"
 #include "readers/cnab400_members.hpp"
 
 namespace cobranca::readers {
@@ -70,7 +71,7 @@ std::vector<ReaderDef> build() {
   sicoob.nameBank = sicoob.titleBank = sicoob.accountBank = 756;
   sicoob.nameMessageEnd = "o Banco do Sicoob.";
   sicoob.layoutMessageEnd = "";
-  sicoob.cnab240Pending = "Sicoob";  // index 0 is its CNAB 240 path
+  sicoob.layoutZero = &sicoobCnab240();  // index 0 is its CNAB 240 path
   sicoob.cuts = cnab400({
       number(23, 30, In::accountNumber),
       text(38, 62, Col::SEU_NUMERO),

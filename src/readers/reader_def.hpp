@@ -54,6 +54,7 @@ constexpr Cut number(int from, int to, Col c) { return {from, to - from + 1, Con
 constexpr Cut amount(int from, int to, Col c) { return {from, to - from + 1, Conv::amount, c}; }
 constexpr Cut plusAmount(int from, int to, Col c) { return {from, to - from + 1, Conv::amountAdd, c}; }
 constexpr Cut date(int from, int to, Col c) { return {from, to - from + 1, Conv::date6, c}; }
+constexpr Cut date8(int from, int to, Col c) { return {from, to - from + 1, Conv::date8, c}; }
 constexpr Cut clear(Col c) { return {0, 0, Conv::clear, c}; }
 constexpr Cut empty(Col c) { return {0, 0, Conv::empty, c}; }
 constexpr Cut zero(Col c) { return {0, 0, Conv::zero, c}; }
@@ -72,6 +73,31 @@ struct HeaderValue {
   int position = 0, width = 0;
   Use use = Use::none;
   bool firstPass = false;  // read over the whole file before the details
+  int typePosition = 1;    // where the record's type starts (CNAB 240: 8)
+};
+
+// A cut that replaces the member's cut of the same target when the import's
+// bank or layout index is the one named (the first that applies wins).
+struct CutOverride {
+  int bank = 0;     // 0: any bank
+  int layout = -1;  // -1: any layout index
+  Cut cut;
+};
+
+// A title told in two detail records: the first names the title and its
+// occurrence, the second carries its amounts and dates (CNAB 240: segment T,
+// then segment U). The pair makes one return row, posted only when both
+// have been read, so no title is ever left settled without its amounts.
+struct TwoSegments {
+  int segmentPosition = 0;  // 0: one record per title
+  char first = 'T', second = 'U';
+  // The lot and the record's number in its lot: the second record of a
+  // title is the one right after the first, in the same lot.
+  int lotPosition = 0, lotWidth = 0;
+  int sequencePosition = 0, sequenceWidth = 0;
+  std::vector<Cut> secondCuts;
+  int creditPosition = 0;  // the credit date of the second record, DDMMYYYY
+  std::vector<int> settlingAtSecond;
 };
 
 enum class TitleSearch : std::uint8_t {
@@ -123,7 +149,7 @@ struct ReaderRun;  // the state of one import (reader_engine.hpp)
 struct ReaderDef {
   std::string_view exportName;  // "ex_importa_retorno_cobranca_bradesco"
   std::string_view suffix;      // "bradesco" (the reason table's name too)
-  int nameBank = 0;             // bank of the file-name check; kBatchBank = the return batch's
+  int nameBank = 0;             // bank of the file-name check; kBatchBank = the return batch's, kScreenBank = the screen's
   int titleBank = 0;            // bank of the title search
   int accountBank = 0;          // bank of the account search
   std::vector<int> layouts = {1};
@@ -131,11 +157,16 @@ struct ReaderDef {
   std::vector<HeaderValue> headers = {};
   std::string_view nameMessageEnd;
   std::string_view layoutMessageEnd;  // empty: index 0 says nothing
-  // A reader whose index 0 is its own CNAB 240 path, which is not built yet:
-  // the name the refusal gives ("Sicoob"). Such a file is refused aloud, not
-  // read as nothing.
-  std::string_view cnab240Pending;
+  // A reader whose index 0 is read by another member of the same export
+  // (Sicoob's CNAB 240 path).
+  const ReaderDef* layoutZero = nullptr;
   bool nameMessageAccount = false;    // the text names the account too
+  bool nameMessageBankCode = false;   // the text is "o Banco " and the bank's code
+  int recordLength = 0;               // 0: by the layout index (400, or 444 for index 2)
+  int typePosition = 1;               // where the record type is (CNAB 240: 8)
+  std::string_view lotTypes;          // lot header and trailer types (CNAB 240: "1", "5")
+  TwoSegments segments = {};
+  std::vector<CutOverride> overrides = {};
   std::vector<Cut> cuts;
   TitleSearch title = TitleSearch::nossoNumero;
   bool completeWithSeuNumero = false;  // row completion gets the seu número's number, not the key found
@@ -143,6 +174,7 @@ struct ReaderDef {
   CreditRule credit = {};
   ReasonRule reasons = {};
   std::vector<int> settling = {};     // occurrences that settle the title
+  int settlingOnlyForBank = 0;        // `settling` applies only to this bank (0: every bank)
   int settlingByInstructionBank = 0;  // else: InstrucaoLiquidaTitulo(occurrence, this bank) > 0
   bool copyMovementToOperation = false;
   bool paidPlusCharges = false;       // the bank reports the net amount
@@ -154,6 +186,7 @@ struct ReaderDef {
 };
 
 inline constexpr int kBatchBank = -1;
+inline constexpr int kScreenBank = -2;  // the bank code of the import screen
 inline constexpr std::string_view kReaderPrefix = "ex_importa_retorno_cobranca_";
 
 }  // namespace cobranca::readers

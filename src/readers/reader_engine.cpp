@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <array>
 #include <optional>
+#include <string>
+#include <utility>
 
 #include "readers/fields.hpp"
 #include "readers/reason_codes.hpp"
@@ -72,22 +74,124 @@ void apply(const Cut& c, std::string_view line, ReturnRow& row, Inputs& in) {
   else in[slot(c.input)] = std::move(v);
 }
 
+// The cuts of a member for one import: its table, with the cuts that its
+// overrides name for this bank or layout index in place of the ones they replace.
+std::vector<Cut> cutsFor(const ReaderDef& def, int bank, int layout) {
+  std::vector<Cut> out = def.cuts;
+  for (auto& c : out) {
+    for (const auto& o : def.overrides) {
+      if (o.cut.column != c.column || o.cut.input != c.input) continue;
+      if ((o.bank && o.bank != bank) || (o.layout >= 0 && o.layout != layout)) continue;
+      c = o.cut;
+      break;
+    }
+  }
+  return out;
+}
+
+// The first record of a two-record title, waiting for its second.
+struct PendingTitle {
+  ReturnRow row;
+  long line = 0;
+  std::string lot, sequence;
+  double title = 0;
+  AccountMatch account;
+  int occurrence = 0;
+};
+
 class Reader {
  public:
-  explicit Reader(ReaderRun& run) : run_(run), def_(run.def), movement_(movementCut(run.def)) {}
+  Reader(ReaderRun& run, int layout)
+      : run_(run), def_(run.def), movement_(movementCut(run.def)), cuts_(cutsFor(run.def, run.titleBank, layout)) {}
 
   // One detail record; false when the layout says to skip it.
   bool detail(std::string_view line) {
     ReturnRow row;
+    AccountMatch account;
+    double title = 0;
+    if (!fill(line, row, title, account)) return false;
+    post(row);
+    return true;
+  }
+
+  // Two-record titles (segments T and U). The title counter counts every
+  // first record read, also one that fails.
+  void first(std::string_view line, long lineNo) {
+    ++titles_;
+    failed_ = {std::string(cut(line, def_.segments.lotPosition, def_.segments.lotWidth)),
+               std::string(cut(line, def_.segments.sequencePosition, def_.segments.sequenceWidth))};
+    PendingTitle p;
+    p.line = lineNo;
+    p.lot = failed_.first;
+    p.sequence = failed_.second;
+    if (!fill(line, p.row, p.title, p.account, titles_)) return;
+    p.occurrence = static_cast<int>(p.row.get(Col::CODIGO_OCORRENCIA).asInt());
+    pending_ = std::move(p);
+    failed_ = {};
+  }
+
+  enum class Owner : std::uint8_t { pending, failedFirst, none, other };
+
+  // Whose second record this is: the pending title's when it is the record
+  // right after that title's first, in the same lot.
+  Owner ownerOf(std::string_view line) const {
+    const std::string lot(cut(line, def_.segments.lotPosition, def_.segments.lotWidth));
+    const std::string seq(cut(line, def_.segments.sequencePosition, def_.segments.sequenceWidth));
+    auto follows = [&](const std::string& firstLot, const std::string& firstSeq) {
+      return lot == firstLot && !seq.empty() && !firstSeq.empty() && toNumber(seq) == toNumber(firstSeq) + 1;
+    };
+    if (pending_) return follows(pending_->lot, pending_->sequence) ? Owner::pending : Owner::other;
+    if (!failed_.second.empty() && follows(failed_.first, failed_.second)) return Owner::failedFirst;
+    return Owner::none;
+  }
+
+  const std::optional<PendingTitle>& pending() const { return pending_; }
+
+  // The second record edits the pending row, completes it again and posts
+  // it. The edit is made on a copy: when it fails, nothing of the title is
+  // posted and the caller reports it.
+  void second(std::string_view line) {
+    PendingTitle p = std::move(*pending_);
+    pending_.reset();
+    const TwoSegments& s = def_.segments;
+    ReturnRow row = p.row;
     Inputs in;
-    for (const auto& c : def_.cuts) apply(c, line, row, in);
+    for (const auto& c : s.secondCuts) apply(c, line, row, in);
+    row.set(Col::DATA_CREDITO, Value());
+    const std::string_view credit = cut(line, s.creditPosition, 8);
+    if (credit != "00000000") row.set(Col::DATA_CREDITO, Value(dateDdMmYyyy(credit)));
+    if (run_.caucionada == 1) {
+      // A pledged-collection account is credited on the occurrence date, or the lot's.
+      if (!row.get(Col::DATA_MOVIMENTO).isNull()) row.set(Col::DATA_CREDITO, row.get(Col::DATA_MOVIMENTO));
+      else if (run_.headerCredit != "00000000") row.set(Col::DATA_CREDITO, Value(dateDdMmYyyy(run_.headerCredit)));
+    }
+    row.set(Col::LINHA, titles_);
+    run_.lookups.completaRetorno(row, CompletionSwitches{}, p.title, p.account.named, p.account.credit);
+    row.set(Col::EXECUTA_RET_INSTRUCAO, 1);
+    if (contains(s.settlingAtSecond, p.occurrence)) row.set(Col::EXECUTA_MOV_BANCARIO, 1);
+    post(row);
+  }
+
+  // The pending first record, taken away (its second never came).
+  std::optional<PendingTitle> takePending() {
+    std::optional<PendingTitle> p = std::move(pending_);
+    pending_.reset();
+    return p;
+  }
+  void forgetFailed() { failed_ = {}; }
+
+ private:
+  bool fill(std::string_view line, ReturnRow& row, double& title, AccountMatch& account, long counter = 0) {
+    Inputs in;
+    for (const auto& c : cuts_) apply(c, line, row, in);
     if (def_.skipDetail && def_.skipDetail(row)) return false;
+    if (counter) row.set(Col::LINHA, counter);
     const int occurrence = static_cast<int>(row.get(Col::CODIGO_OCORRENCIA).asInt());
 
     const double key = in[slot(In::titleKey)].asDouble();
-    const double title = findTitle(row, in, key);
+    title = findTitle(row, in, key);
     row.set(Col::SEQUENCIAL_TITULO_RECEBER, title);
-    const AccountMatch account = findAccount(row, in, title);
+    account = findAccount(row, in, title);
     row.set(Col::SEQUENCIAL_CONTA_CORRENTE, account.credit);
     row.set(Col::SEQUENCIAL_CONTA_ORIGINAL, account.named);
 
@@ -96,7 +200,7 @@ class Reader {
       const double charges = row.get(Col::VALOR_DESPESA).asDouble();
       if (charges > 0) row.set(Col::VALOR_PAGO, roundCents(row.get(Col::VALOR_PAGO).asDouble() + charges));
     }
-    creditDate(row, line, in, occurrence);
+    if (!def_.segments.segmentPosition) creditDate(row, line, in, occurrence);
     row.set(Col::MOTIVO_REJEICAO, reasonText(def_.reasons, line, occurrence, run_.reasons));
 
     // cruzeirodosul hands completion the number of its seu número, not the key found.
@@ -105,13 +209,15 @@ class Reader {
     run_.lookups.completaRetorno(row, CompletionSwitches{}, completionTitle, account.named, account.credit);
     row.set(Col::EXECUTA_RET_INSTRUCAO, 1);
     if (settles(occurrence)) row.set(Col::EXECUTA_MOV_BANCARIO, 1);
-    run_.screen.addRow(row);
+    return true;
+  }
 
+  void post(const ReturnRow& row) {
+    run_.screen.addRow(row);
     ++run_.report.rows;
     if (row.get(Col::SEQUENCIAL_TITULO_RECEBER).asDouble() > 0) ++run_.report.titlesFound;
     else ++run_.report.titlesNotFound;
     errorLog(row);
-    return true;
   }
 
  private:
@@ -172,6 +278,7 @@ class Reader {
   }
 
   bool settles(int occurrence) {
+    if (def_.settlingOnlyForBank && def_.settlingOnlyForBank != run_.titleBank) return false;
     if (def_.settlingByInstructionBank)
       return run_.lookups.instrucaoLiquidaTitulo(occurrence, def_.settlingByInstructionBank) > 0;
     return contains(def_.settling, occurrence);
@@ -212,6 +319,10 @@ class Reader {
   ReaderRun& run_;
   const ReaderDef& def_;
   const Cut* movement_;
+  const std::vector<Cut> cuts_;
+  long titles_ = 0;                              // first records read (LINHA of two-record titles)
+  std::optional<PendingTitle> pending_;
+  std::pair<std::string, std::string> failed_;  // lot and number of a first record that failed
 };
 
 std::string describeTypes(const std::string_view types) {
@@ -277,9 +388,12 @@ int requiredLength(const ReaderDef& def) {
     if (c.width > 0) end = std::max(end, c.position + c.width - 1);
   end = std::max(end, def.credit.position + def.credit.width - 1);
   end = std::max(end, def.reasons.position + def.reasons.width - 1);
+  for (const auto& c : def.segments.secondCuts)
+    if (c.width > 0) end = std::max(end, c.position + c.width - 1);
+  if (def.segments.creditPosition) end = std::max(end, def.segments.creditPosition + 7);
   // Every CNAB 400 record is 400 characters; a field the layout places
   // beyond that is read as far as the record goes.
-  return std::min(end, 400);
+  return std::min(end, def.recordLength ? def.recordLength : 400);
 }
 
 int recordLength(int layout) { return layout == 2 ? 444 : 400; }
@@ -331,8 +445,12 @@ bool allBlank(std::string_view s) {
 class LineSorter {
  public:
   LineSorter(ReaderRun& run, Reader& reader, int layout)
-      : run_(run), rep_(run.report), reader_(reader), length_(static_cast<std::size_t>(recordLength(layout))),
-        needed_(static_cast<std::size_t>(requiredLength(run.def))), countsRecords_(layout != 2) {}
+      : run_(run), rep_(run.report), reader_(reader),
+        length_(static_cast<std::size_t>(run.def.recordLength ? run.def.recordLength : recordLength(layout))),
+        needed_(static_cast<std::size_t>(requiredLength(run.def))),
+        // Where the trailer counts the file's records: CNAB 240 at 24–29
+        // (every record, headers and trailers too), CNAB 400 at 395–400.
+        countAt_(length_ == 240 ? 24 : layout != 2 ? 395 : 0) {}
 
   void line(const FileLine& fl) {
     if (fl.length == 0 || (fl.length == 1 && fl.text == "\x1a")) {  // nothing, or the old end-of-file mark
@@ -349,7 +467,7 @@ class LineSorter {
     if (length > length_) {
       const std::size_t pieces = length / length_;
       bool merged = length % length_ == 0 && length == text.size();
-      for (std::size_t p = 0; merged && p < pieces; ++p) merged = isDigit(text[p * length_]);
+      for (std::size_t p = 0; merged && p < pieces; ++p) merged = isDigit(typeOf(text.substr(p * length_)));
       if (merged) {
         irregular(fl.number, std::to_string(pieces) + " registros de " + std::to_string(length_) +
                                  " caracteres na mesma linha (falta a quebra de linha entre eles): lidos um a um");
@@ -360,7 +478,7 @@ class LineSorter {
       resolvePendingTrailer();
       const std::string what = "linha de " + std::to_string(length) + " caracteres, mais que os " +
                                std::to_string(length_) + " de um registro: não foi lida";
-      if (isDetail(text.front())) {
+      if (isDetail(typeOf(text))) {
         ++rep_.records;
         rep_.dropped.push_back({fl.number, "registro de detalhe: " + what, true});
       } else {
@@ -372,6 +490,7 @@ class LineSorter {
   }
 
   void end() {
+    abandonPending();
     if (pendingTrailer_) {
       rep_.trailerLine = pendingTrailer_;
       checkTrailerCount();
@@ -386,6 +505,11 @@ class LineSorter {
 
  private:
   bool isDetail(char type) const { return run_.def.detailTypes.find(type) != std::string_view::npos; }
+  bool isLot(char type) const { return run_.def.lotTypes.find(type) != std::string_view::npos; }
+  char typeOf(std::string_view rec) const {
+    const auto at = static_cast<std::size_t>(run_.def.typePosition);
+    return rec.size() >= at ? rec[at - 1] : ' ';
+  }
 
   void irregular(long line, std::string what) { rep_.irregular.push_back({line, std::move(what)}); }
 
@@ -401,8 +525,10 @@ class LineSorter {
     resolvePendingTrailer();
     for (const auto& h : run_.def.headers)
       if (!h.firstPass) keep(h, rec);
-    const char type = rec.front();
+    const char type = typeOf(rec);
     const bool first = recordsSeen_ == 1;
+    // A lot or the file ends: a title still waiting for its second record has lost it.
+    if (!isDetail(type) && run_.def.segments.segmentPosition) abandonPending();
     const std::string sizeNote = rec.size() < length_ ? "registro com " + std::to_string(rec.size()) +
                                                             " caracteres; o leiaute tem " + std::to_string(length_)
                                                       : std::string();
@@ -410,6 +536,10 @@ class LineSorter {
       if (!first) return irregular(lineNo, "registro de header (tipo \"0\") no meio do arquivo: não foi lido");
       rep_.headerLine = lineNo;
       if (!sizeNote.empty()) irregular(lineNo, "header: " + sizeNote);
+      return;
+    }
+    if (isLot(type)) {
+      if (!sizeNote.empty()) irregular(lineNo, "registro de lote: " + sizeNote);
       return;
     }
     if (type == '9') {
@@ -434,26 +564,99 @@ class LineSorter {
       return;
     }
     if (!sizeNote.empty()) irregular(lineNo, "detalhe: " + sizeNote + " (lido: os campos do leitor estão na linha)");
+    if (run_.def.segments.segmentPosition) return segment(rec, lineNo);
+    guarded(lineNo, {}, [&] {
+      if (!reader_.detail(rec)) ++rep_.skippedByRule;
+    });
+  }
+
+  // Runs one record's work so that its failure drops only that record, and
+  // says so in the report (with `context` before the error).
+  template <class Work>
+  bool guarded(long lineNo, const std::string& context, Work work) {
     bool succeeded = false;
+    std::string reason;
     run_.lookups.beginRecord();
     try {
-      if (!reader_.detail(rec)) ++rep_.skippedByRule;
+      work();
       succeeded = true;
     } catch (const RecordAbort& e) {
-      rep_.dropped.push_back({lineNo, e.reason});
+      reason = e.reason;
     } catch (const Abort&) {
-      rep_.dropped.push_back({lineNo, "importação do registro interrompida"});
+      reason = "importação do registro interrompida";
     } catch (const std::exception& e) {
-      rep_.dropped.push_back({lineNo, e.what()});
+      reason = e.what();
     }
     run_.lookups.endRecord(succeeded);
+    if (!succeeded) rep_.dropped.push_back({lineNo, context + reason});
+    return succeeded;
+  }
+
+  static std::string titleText(const PendingTitle& p) {
+    return "nosso número \"" + p.row.get(Col::NOSSO_NUMERO).asString() + "\", seu número \"" +
+           p.row.get(Col::SEU_NUMERO).asString() + "\"";
+  }
+
+  // A title of two records (CNAB 240: T then U) is posted when its second
+  // record has been read; a first record without its second, or a second
+  // record that is not of the pending title, is reported and never merged.
+  void segment(std::string_view rec, long lineNo) {
+    const TwoSegments& s = run_.def.segments;
+    const std::string_view seg = cut(rec, s.segmentPosition, 1);
+    const char code = seg.empty() ? ' ' : seg.front();
+    if (code == s.first) {
+      abandonPending();
+      guarded(lineNo, {}, [&] { reader_.first(rec, lineNo); });
+      return;
+    }
+    if (code != s.second) {
+      ++rep_.skippedByRule;  // other segments hold nothing the row takes
+      return;
+    }
+    const std::string here = "segmento " + std::string(1, s.second) + " (registro " +
+                             std::string(cut(rec, s.sequencePosition, s.sequenceWidth)) + " do lote " +
+                             std::string(cut(rec, s.lotPosition, s.lotWidth)) + ")";
+    switch (reader_.ownerOf(rec)) {
+      case Reader::Owner::failedFirst:
+        reader_.forgetFailed();  // its title is reported at the line of its first record
+        ++rep_.skippedByRule;
+        return;
+      case Reader::Owner::none:
+        rep_.dropped.push_back({lineNo, here + " sem o segmento " + std::string(1, s.first) +
+                                            " do seu título antes dele: não foi importado", true});
+        return;
+      case Reader::Owner::other: {
+        const PendingTitle& p = *reader_.pending();
+        rep_.dropped.push_back({lineNo, here + " não é do título do segmento " + std::string(1, s.first) +
+                                            " da linha " + std::to_string(p.line) + " (registro " + p.sequence +
+                                            "): não foi juntado a ele nem importado", true});
+        return;
+      }
+      case Reader::Owner::pending:
+        break;
+    }
+    const PendingTitle& p = *reader_.pending();
+    const std::string context = here + " do título do segmento " + std::string(1, s.first) + " da linha " +
+                                std::to_string(p.line) + " (" + titleText(p) + "), que não foi importado: ";
+    guarded(lineNo, context, [&] { reader_.second(rec); });
+  }
+
+  void abandonPending() {
+    const std::optional<PendingTitle> p = reader_.takePending();
+    reader_.forgetFailed();
+    if (!p) return;
+    const TwoSegments& s = run_.def.segments;
+    rep_.dropped.push_back({p->line, "segmento " + std::string(1, s.first) + " (registro " + p->sequence +
+                                         " do lote " + p->lot + ", " + titleText(*p) + ") sem o seu segmento " +
+                                         std::string(1, s.second) + ": o título não foi importado",
+                            true});
   }
 
   // Every record of a CNAB 400 file ends with its sequence number, so the
   // trailer's is the number of records the bank wrote.
   void checkTrailerCount() {
-    if (!countsRecords_ || trailer_.size() < 400) return;
-    const std::string_view field = std::string_view(trailer_).substr(394, 6);
+    if (!countAt_ || trailer_.size() < countAt_ + 5) return;
+    const std::string_view field = std::string_view(trailer_).substr(countAt_ - 1, 6);
     if (!std::all_of(field.begin(), field.end(), isDigit)) return;
     const long written = std::stol(std::string(field));
     if (written == 0 || written == recordsSeen_) return;
@@ -464,7 +667,7 @@ class LineSorter {
   }
 
   void keep(const HeaderValue& h, std::string_view line) {
-    if (trimBlanks(line.substr(0, h.type.size())) != h.type) return;
+    if (cut(line, h.typePosition, static_cast<int>(h.type.size())) != h.type) return;
     const std::string v(cut(line, h.position, h.width));
     if (h.use == HeaderValue::Use::creditFallback) run_.headerCredit = v;
     else if (h.use == HeaderValue::Use::accountNumber) run_.headerAccount = v;
@@ -474,7 +677,7 @@ class LineSorter {
   // The values some layouts take from every header or trailer before the details.
   static void keepFirstPass(ReaderRun& run, std::string_view line) {
     for (const auto& h : run.def.headers) {
-      if (!h.firstPass || trimBlanks(line.substr(0, h.type.size())) != h.type) continue;
+      if (!h.firstPass || cut(line, h.typePosition, static_cast<int>(h.type.size())) != h.type) continue;
       const std::string v(cut(line, h.position, h.width));
       if (h.use == HeaderValue::Use::creditFallback) run.headerCredit = v;
       else if (h.use == HeaderValue::Use::accountNumber) run.headerAccount = v;
@@ -485,8 +688,7 @@ class LineSorter {
   ReaderRun& run_;
   ImportReport& rep_;
   Reader& reader_;
-  const std::size_t length_, needed_;
-  const bool countsRecords_;
+  const std::size_t length_, needed_, countAt_;
   long recordsSeen_ = 0;
   long pendingTrailer_ = 0;
   std::string trailer_;
@@ -525,11 +727,16 @@ void warnOfLosses(ReaderRun& run) {
 
 ImportReport runFrame(const ReaderDef& def, ReturnScreen& screen, ReturnLookups& lookups, ReturnFile* given,
                       const ReasonLookup& reasons, Ui& ui) {
+  // An export whose index 0 is its own CNAB 240 path runs that member.
+  if (def.layoutZero && screen.layout() == 0) return runFrame(*def.layoutZero, screen, lookups, given, reasons, ui);
   ReaderRun run{def, screen, lookups, reasons, ui, 0, 0, 0, {}, {}, 0, 0, {}};
   ImportReport& report = run.report;
   report.reader = std::string(def.exportName);
   const int batchBank = static_cast<int>(screen.batch().bank);
-  auto bank = [&](int b) { return b == kBatchBank ? batchBank : b; };
+  auto bank = [&](int b) {
+    if (b == kScreenBank) return static_cast<int>(screen.bankCode());
+    return b == kBatchBank ? batchBank : b;
+  };
   run.nameBank = bank(def.nameBank);
   run.titleBank = bank(def.titleBank);
   run.accountBank = bank(def.accountBank);
@@ -537,7 +744,9 @@ ImportReport runFrame(const ReaderDef& def, ReturnScreen& screen, ReturnLookups&
   // 1. The file name.
   const std::string path = screen.filePath();
   if (!lookups.validaArquivoRetorno(path, run.nameBank)) {
-    const std::string text = "Nome do arquivo fora do padrão para " + std::string(def.nameMessageEnd) +
+    const std::string whose = def.nameMessageBankCode ? "o Banco " + std::to_string(run.nameBank) + "."
+                                                      : std::string(def.nameMessageEnd);
+    const std::string text = "Nome do arquivo fora do padrão para " + whose +
                              "\rVerifique os prefixos e extensões de retorno, cadastrados no Banco" +
                              (def.nameMessageAccount ? " ou na Conta." : ".");
     ui.message(MessageKind::alerta, text);
@@ -559,12 +768,7 @@ ImportReport runFrame(const ReaderDef& def, ReturnScreen& screen, ReturnLookups&
   const int layout = screen.layout();
   if (!contains(def.layouts, layout)) {
     report.refused = true;
-    if (layout == 0 && !def.cnab240Pending.empty()) {
-      const std::string text = "Layout \"CNAB240\" do " + std::string(def.cnab240Pending) +
-                               " ainda não disponível nesta versão: o arquivo não foi lido.";
-      ui.message(MessageKind::alerta, text);
-      report.notices.push_back(text);
-    } else if (layout == 0 && !def.layoutMessageEnd.empty()) {
+    if (layout == 0 && !def.layoutMessageEnd.empty()) {
       const std::string text = "Layout \"CNAB240\" não disponível para " + std::string(def.layoutMessageEnd);
       ui.message(MessageKind::alerta, text);
       report.notices.push_back(text);
@@ -586,7 +790,7 @@ ImportReport runFrame(const ReaderDef& def, ReturnScreen& screen, ReturnLookups&
   }
 
   // 6. The records.
-  Reader reader(run);
+  Reader reader(run, layout);
   LineSorter sorter(run, reader, layout);
   std::size_t unmapped = 0;
   std::vector<long> unmappedLines;

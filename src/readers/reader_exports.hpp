@@ -17,6 +17,7 @@
   X(ex_importa_retorno_cobranca_caixa, cobranca::readers::caixa) \
   X(ex_importa_retorno_cobranca_caixav2, cobranca::readers::caixav2) \
   X(ex_importa_retorno_cobranca_citibank, cobranca::readers::citibank) \
+  X(ex_importa_retorno_cobranca_cnab240, cobranca::readers::cnab240) \
   X(ex_importa_retorno_cobranca_correspondente_autbank, cobranca::readers::correspondente_autbank) \
   X(ex_importa_retorno_cobranca_creditpartners, cobranca::readers::creditpartners) \
   X(ex_importa_retorno_cobranca_cruzeirodosul, cobranca::readers::cruzeirodosul) \

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "readers/reader_exports.hpp"
+#include "readers/cnab240_members.hpp"
 #include "readers/cnab400_members.hpp"
 #include "readers/reader_engine.hpp"
 #include "readers/return_services.hpp"
@@ -16,7 +17,8 @@ const std::vector<const ReaderDef*>& allReaders() {
   static const std::vector<const ReaderDef*> all = [] {
     std::vector<const ReaderDef*> v;
     for (const auto* family :
-         {&bradescoFamily(), &brasilFamily(), &itauFamily(), &caixaSicrediFamily(), &otherCnab400Members()})
+         {&bradescoFamily(), &brasilFamily(), &itauFamily(), &caixaSicrediFamily(), &otherCnab400Members(),
+                          &cnab240Family()})
       for (const auto& d : *family) v.push_back(&d);
     std::sort(v.begin(), v.end(), [](const ReaderDef* a, const ReaderDef* b) { return a->exportName < b->exportName; });
     return v;

@@ -22,7 +22,7 @@ void runExport(std::string_view exportName, void* screenRef);
 // The routines named in readers/reader_exports.hpp.
 #define COBRANCA_READER_ROUTINES(X)                                                                             \
   X(abc_brasil) X(athena) X(banconordeste) X(banespa) X(banestes) X(bic) X(bocombbm) X(bradesco) X(brasil)      \
-  X(caixa) X(caixav2) X(citibank) X(correspondente_autbank) X(creditpartners) X(cruzeirodosul) X(daycoval)      \
+  X(caixa) X(caixav2) X(citibank) X(cnab240) X(correspondente_autbank) X(creditpartners) X(cruzeirodosul) X(daycoval)      \
   X(daycoval_102018) X(factoring_na) X(fibra) X(fibrav3) X(fibrav4) X(fidcs_exodus) X(hsbc)                     \
   X(industrial_brasil) X(indusval) X(itau_jan00) X(kobold) X(paulista) X(pine) X(prosper) X(qi_quata)          \
   X(rendimento) X(rural) X(safra) X(safrav1) X(santander) X(sicoob) X(sicredi) X(sifra_opiniao) X(sofisa)       \

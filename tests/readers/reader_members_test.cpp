@@ -173,7 +173,7 @@ TEST(ReaderMembers, FieldsSearchesAndSettlementFollowTheLayoutTable) {
 TEST(ReaderMembers, EveryExportHasItsReader) {
   std::vector<std::string_view> names;
   for (const ReaderDef* d : allReaders()) names.push_back(d->exportName);
-  EXPECT_EQ(names.size(), 50u);  // the 51 names of the host's table but the CNAB 240 reader
+  EXPECT_EQ(names.size(), 51u);  // the 51 names of the host's table
   for (const char* n : {"ex_importa_retorno_cobranca_fibrav4", "ex_importa_retorno_RedFactoring",
                         "ex_importa_retorno_cobranca_sofisa_v2", "ex_importa_retorno_cobranca_correspondente_autbank"})
     EXPECT_NE(std::find(names.begin(), names.end(), n), names.end()) << n;
@@ -345,36 +345,21 @@ TEST(ReaderFrame, FailedAndShortRecordsLeaveATrace) {
   std::filesystem::remove(path);
 }
 
-// Sicoob's index 0 is its CNAB 240 path, not built yet: the file is refused
-// aloud (one warning, and the summary says it) instead of reading nothing.
-TEST(ReaderFrame, SicoobCnab240IsRefusedAloud) {
-  const auto path = std::filesystem::temp_directory_path() / "cobranca_sicoob_240.ret";
+// Sicoob's index 1 is its CNAB 400 path (index 0, its CNAB 240 path, is
+// read in cnab240_reader_test.cpp): a CNAB 400 file on index 1 reads as before.
+TEST(ReaderFrame, SicoobIndexOneReadsCnab400) {
+  const auto path = std::filesystem::temp_directory_path() / "cobranca_sicoob_400.ret";
   std::ofstream(path, std::ios::binary) << test::bradescoHeader() << "\r\n" << Line().put(395, "000002").s << "\r\n"
                                         << test::bradescoTrailer(3) << "\r\n";
-  const std::string refusal = "Layout \"CNAB240\" do Sicoob ainda não disponível nesta versão: o arquivo não foi lido.";
-  for (int layout : {0, 1}) {
-    SCOPED_TRACE(layout);
-    MemoryReturnScreen screen;
-    screen.file = path.string();
-    screen.layoutIndex = layout;
-    Recording lk;
-    test::ScriptedUi ui;
-    const ImportReport rep = importReturn(*findReader("sicoob"), screen, lk, reasonTexts(), ui);
-    const std::vector<std::string> summary = rep.summary();
-    const bool said = std::find(summary.begin(), summary.end(), refusal) != summary.end();
-    if (layout == 0) {
-      EXPECT_TRUE(rep.refused);
-      EXPECT_EQ(ui.texts(), std::vector<std::string>{refusal});
-      EXPECT_TRUE(said);
-      EXPECT_EQ(screen.cdsRetorno.size(), 0u);
-      EXPECT_TRUE(lk.titles.empty());
-    } else {  // its CNAB 400 path reads as before
-      EXPECT_FALSE(rep.refused);
-      EXPECT_TRUE(ui.shown.empty());
-      EXPECT_FALSE(said);
-      EXPECT_EQ(screen.cdsRetorno.size(), 1u);
-    }
-  }
+  MemoryReturnScreen screen;
+  screen.file = path.string();
+  screen.layoutIndex = 1;
+  Recording lk;
+  test::ScriptedUi ui;
+  const ImportReport rep = importReturn(*findReader("sicoob"), screen, lk, reasonTexts(), ui);
+  EXPECT_FALSE(rep.refused);
+  EXPECT_TRUE(ui.shown.empty());
+  EXPECT_EQ(screen.cdsRetorno.size(), 1u);
   std::filesystem::remove(path);
 }
 
