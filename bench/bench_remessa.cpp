@@ -46,9 +46,9 @@ struct Fixture {
     login.serverName = "sqlite:" + (dir / "bench.db").string();
     login.defaultCompany = "1";
     auto& g = globalLibrary();
-    g.connectRaw(login);
+    g.connectRaw(login, true);
     upgradeSchema(g.db());
-    loadDemo(g.db());
+    loadDemo(g.db(), (dir / "demo").string());
     g.afterConnect();
     Db& db = g.db();
     db.exec("UPDATE orvex_fin.conta_corrente SET DIRETORIO_REMESSA_CONTA = :d WHERE SEQUENCIAL_CONTA_CORRENTE = 1",

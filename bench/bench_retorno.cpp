@@ -61,10 +61,10 @@ struct Fixture {
     LoginParams login;
     login.serverName = "sqlite:" + (dir / "cobranca.db").string();
     login.defaultCompany = "1";
-    session.connectRaw(login);
+    session.connectRaw(login, true);
     upgradeSchema(session.db());
     session.afterConnect();
-    loadDemo(session.db());
+    loadDemo(session.db(), (dir / "demo").string());
     cloneTitles();
     file = (dir / "CB150525.RET").string();  // the account's prefix and extension
     writeFile(file, true);

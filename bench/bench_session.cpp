@@ -14,7 +14,7 @@ void BM_ProximoSequencial(benchmark::State& state) {
   cobranca::GlobalLibrary g;
   cobranca::LoginParams login;
   login.serverName = "sqlite:" + (dir / "cobranca.db").string();
-  g.connectRaw(login);
+  g.connectRaw(login, true);
   cobranca::upgradeSchema(g.db());
   g.afterConnect();
   for (auto _ : state) benchmark::DoNotOptimize(g.proximoSequencial("orvex_fin.sq_remessa"));

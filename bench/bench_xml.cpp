@@ -50,9 +50,9 @@ struct Fixture {
     LoginParams login;
     login.serverName = "sqlite:" + (dir / "bench.db").string();
     login.defaultCompany = "2";
-    session.connectRaw(login);
+    session.connectRaw(login, true);
     upgradeSchema(session.db());
-    loadDemo(session.db());
+    loadDemo(session.db(), (dir / "demo").string());
     session.afterConnect();
     Db& db = session.db();
     Transaction tx(db);

@@ -1,4 +1,5 @@
 // cobranca db init [--demo] | db info | contas | exports
+#include <filesystem>
 #include <iostream>
 
 #include "catalogue/registry.hpp"
@@ -36,13 +37,22 @@ void addDbCommands(CLI::App& app, Context& ctx) {
   static bool demo = false;
   init->add_flag("--demo", demo, "Carrega os dados de demonstração");
   init->callback([&ctx] {
+    ctx.create = true;
     auto& g = ctx.rawSession();
     const int before = schemaVersion(g.db());
     const int applied = upgradeSchema(g.db());
     g.afterConnect();
     bool loaded = false;
+    std::vector<std::string> folders;
     if (demo && !hasDemo(g.db())) {
-      loadDemo(g.db());
+      // The demo's accounts keep their files under this user's data folder,
+      // created here so that its first remittance finds its folder.
+      folders = loadDemo(g.db(), (std::filesystem::path(userDataFolder()) / "demo").string());
+      for (const auto& f : folders) {
+        std::error_code ec;
+        std::filesystem::create_directories(f, ec);
+        if (ec) throw CliError("Não foi possível criar a pasta " + f + " da demonstração: " + ec.message());
+      }
       loaded = true;
     }
     const int after = schemaVersion(g.db());
@@ -51,7 +61,8 @@ void addDbCommands(CLI::App& app, Context& ctx) {
                                   {"versao_anterior", before},
                                   {"versao", after},
                                   {"migracoes_aplicadas", applied},
-                                  {"demonstracao_carregada", loaded}}
+                                  {"demonstracao_carregada", loaded},
+                                  {"pastas_criadas", folders}}
                        .dump(2)
                 << '\n';
     } else {
@@ -59,6 +70,7 @@ void addDbCommands(CLI::App& app, Context& ctx) {
                 << applied << " migração(ões) aplicada(s))\n";
       if (loaded) std::cout << "Dados de demonstração carregados.\n";
       else if (demo) std::cout << "Dados de demonstração já presentes.\n";
+      for (const auto& f : folders) std::cout << "Pasta de remessa: " << f << '\n';
     }
   });
 

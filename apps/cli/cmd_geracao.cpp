@@ -1,4 +1,5 @@
 // cobranca remessa gerar LOTE [--arquivo PATH] [--sim] | remessa escritores
+#include <filesystem>
 #include <functional>
 #include <iostream>
 #include <memory>
@@ -10,35 +11,45 @@
 #include "remessa/arquivo_remessa.hpp"
 #include "remessa/arquivo_remessa_detalhe.hpp"
 #include "remessa/homologacao_telas.hpp"
+#include "terminal_ui.hpp"
 
 namespace cobranca::cli {
 namespace {
 
-// Answers the screens of generation from the flags: --arquivo answers the
-// save dialog (the whole path) or the confirmation screen (its file name;
-// the account's folder stays), --sim the confirmations. Without --arquivo
-// the confirmation screen keeps the proposed name and the save dialog is
-// cancelled. The batch detail is worked by onDetalhe; the divergence report
-// of a refused homologation key is printed to stderr.
-class GeracaoUi : public StderrUi {
+namespace fs = std::filesystem;
+
+bool sameFile(const fs::path& a, const fs::path& b) {
+  std::error_code ea, eb;
+  const fs::path ca = fs::weakly_canonical(a, ea), cb = fs::weakly_canonical(b, eb);
+  return !ea && !eb && ca == cb;
+}
+
+// Answers the screens of generation from the flags, asking on the terminal
+// what the flags do not answer (--sim answers yes). --arquivo answers the
+// save dialog of an account without a folder (the whole path) or the
+// confirmation screen of an account with one: there only a bare name is
+// taken, since the account's folder changes only in the account's settings;
+// a path elsewhere is refused rather than moved. Writing over a file that is
+// not this batch's own earlier file is asked first. The batch detail is
+// worked by onDetalhe; the divergence report of a refused homologation key is
+// printed to stderr.
+class GeracaoUi : public TerminalUi {
  public:
-  GeracaoUi(std::string arquivo, bool sim) : arquivo_(std::move(arquivo)), sim_(sim) {}
-  using Ui::message;
-  Answer message(MessageKind kind, std::string_view caption, std::string_view text, Buttons buttons) override {
-    std::string t(text);
-    for (char& c : t)
-      if (c == '\r') c = '\n';
-    std::string clean;
-    for (std::size_t i = 0; i < t.size(); ++i)
-      if (!(t[i] == '\n' && i + 1 < t.size() && t[i + 1] == '\n')) clean += t[i];
-    std::cerr << caption << ' ' << clean << '\n';
-    if (kind == MessageKind::confirmacao) return sim_ ? Answer::yes : Answer::no;
-    return buttons == Buttons::ok ? Answer::ok : Answer::cancel;
-  }
+  GeracaoUi(std::string arquivo, bool sim)
+      : TerminalUi(sim, std::cin, std::cerr, TerminalUi::stdinIsTerminal()), arquivo_(std::move(arquivo)) {}
+
   std::optional<std::string> chooseSaveFile(const SaveRequest&) override {
-    if (arquivo_.empty()) return std::nullopt;
-    return arquivo_;
+    if (arquivo_.empty()) {
+      recusa = "A conta não tem pasta de remessa no Cadastro de Conta Corrente: informe o caminho do arquivo em "
+               "--arquivo.";
+      return std::nullopt;
+    }
+    std::error_code ec;
+    const fs::path caminho = fs::absolute(arquivo_, ec);
+    if (ec || !podeGravar(caminho)) return std::nullopt;
+    return caminho.string();
   }
+
   bool runModal(Screen& screen) override {
     if (auto* detalhe = dynamic_cast<remessa::ArquivoRemessaDetalhe*>(&screen)) {
       if (onDetalhe) onDetalhe(*detalhe);
@@ -51,18 +62,48 @@ class GeracaoUi : public StderrUi {
     }
     auto* tela = dynamic_cast<remessa::TF_ArquivoRemessaDetalheArquivo*>(&screen);
     if (!tela) return false;
+    const fs::path pasta(tela->fDiretorioArquivo);
     if (!arquivo_.empty()) {
-      const auto p = arquivo_.find_last_of('/');
-      tela->fNomeArquivo = p == std::string::npos ? arquivo_ : arquivo_.substr(p + 1);
+      const fs::path pedido(arquivo_);
+      if (pedido.has_parent_path() && !sameFile(fs::absolute(pedido).parent_path(), pasta)) {
+        recusa = "A conta grava as remessas na pasta " + tela->fDiretorioArquivo +
+                 ", que só muda no Cadastro de Conta Corrente: informe em --arquivo só o nome do arquivo.";
+        return false;
+      }
+      tela->fNomeArquivo = pedido.filename().string();
     }
+    const std::string nome = tela->fNomeArquivo;
+    if (nome == "." || nome == ".." || nome.find('/') != std::string::npos) {
+      recusa = "Nome de arquivo inválido: " + nome + ".";
+      return false;
+    }
+    if (!nome.empty() && !podeGravar(pasta / nome)) return false;
     return tela->btnOKClick(*this);
   }
 
   std::function<void(remessa::ArquivoRemessaDetalhe&)> onDetalhe;
+  // The batch's own earlier file, which generation may write again freely.
+  std::string anterior;
+  // Why the file was refused, when it was.
+  std::string recusa;
 
  private:
+  // An existing file that is not the batch's own is written over only when
+  // the person says so.
+  bool podeGravar(const fs::path& caminho) {
+    std::error_code ec;
+    if (fs::is_directory(caminho, ec)) {
+      recusa = caminho.string() + " é uma pasta, não um arquivo.";
+      return false;
+    }
+    if (!fs::exists(caminho, ec) || (fs::path(anterior).is_absolute() && sameFile(caminho, anterior))) return true;
+    const std::string pergunta = "O arquivo " + caminho.string() + " já existe.\rDeseja substituí-lo?";
+    if (message(MessageKind::confirmacao, pergunta, Buttons::yesNo) == Answer::yes) return true;
+    recusa = "O arquivo " + caminho.string() + " já existe e não foi substituído.";
+    return false;
+  }
+
   std::string arquivo_;
-  bool sim_;
 };
 
 CLI::App* remessaGroup(CLI::App& app) {
@@ -103,6 +144,7 @@ void addGeracaoCommands(CLI::App& app, Context& ctx) {
       if (!d.b_EnviarHabilitado)
         throw CliError("A remessa já foi gerada (" + lista.Main.field("NOME_ARQUIVO").asString() +
                        "); desfaça a geração para gerar de novo.");
+      ui->anterior = lista.Main.field("NOME_ARQUIVO").asString();
       d.gerarArquivo();
       gerado = d.arquivoGerado;
       nome = d.nome_arquivo;
@@ -116,7 +158,12 @@ void addGeracaoCommands(CLI::App& app, Context& ctx) {
         falhas = d.Q_ErrosRemessa;
       }
     };
-    lista.alterar();
+    try {
+      lista.alterar();
+    } catch (const Abort&) {
+      if (!ui->recusa.empty()) throw CliError(ui->recusa + " Arquivo de remessa não gerado.");
+      throw;
+    }
     if (online) {
       const Value& desc = situacao.empty() ? Value() : situacao["DESC_SITUACAO"];
       const std::string arquivo = situacao.empty() ? std::string() : situacao["NOME_ARQUIVO"].asString();
@@ -140,7 +187,7 @@ void addGeracaoCommands(CLI::App& app, Context& ctx) {
       return;
     }
     // The place was cancelled: nothing was written or recorded.
-    if (!gerado) throw CliError("Arquivo de remessa não gerado.");
+    if (!gerado) throw CliError((ui->recusa.empty() ? std::string() : ui->recusa + " ") + "Arquivo de remessa não gerado.");
     if (ctx.json) {
       std::cout << nlohmann::json{{"remessa", static_cast<long long>(lote)}, {"arquivo", nome}, {"registros", registros}}
                        .dump(2)

@@ -27,6 +27,12 @@ std::shared_ptr<TerminalUi> installUi(const Context& ctx) {
   return ui;
 }
 
+// --conta names the account by its number, as typed on the batch list.
+void exigeConta(const std::string& conta) {
+  if (conta.find_first_not_of(' ') == std::string::npos)
+    throw CliError("Informe em --conta o número da conta corrente (veja 'cobranca contas').");
+}
+
 // A confirmation that went unanswered ends the command with a failure.
 void failIfRefused(const TerminalUi& ui) {
   if (ui.refused) throw Abort{};
@@ -118,6 +124,7 @@ void addRemessaCommands(CLI::App& app, Context& ctx) {
       "listar", "Remessas da conta (como a tela: remessas vazias criadas hoje são descartadas ao listar)");
   listar->add_option("--conta", o.conta, "Número da conta corrente")->required();
   listar->callback([&ctx] {
+    exigeConta(o.conta);
     auto& g = ctx.session();
     auto ui = installUi(ctx);
     ArquivoRemessa lista(g);
@@ -139,6 +146,7 @@ void addRemessaCommands(CLI::App& app, Context& ctx) {
   nova->add_option("--numero", o.numero, "modo titulo: número do título; modo bordero: o borderô");
   nova->add_option("--especie", o.especie, "código da espécie do título (modos todas, data, pastas)");
   nova->callback([&ctx] {
+    exigeConta(o.conta);
     auto& g = ctx.session();
     auto ui = installUi(ctx);
     ArquivoRemessa lista(g);

@@ -1,5 +1,6 @@
 // cobranca retorno importar | retorno leitores
 #include <iostream>
+#include <memory>
 #include <optional>
 #include <sstream>
 
@@ -10,6 +11,7 @@
 #include "readers/return_services.hpp"
 #include "readers/return_store.hpp"
 #include "session/erp_schema.hpp"
+#include "terminal_ui.hpp"
 
 namespace cobranca::cli {
 namespace {
@@ -85,6 +87,11 @@ void runImport(Context& ctx, const ImportOptions& o) {
   // Without --conta the batch has no account, and the file-name check does not run.
   screen.currentBatch = {screen.bank, o.account};
 
+  // A reader's question (another account named in the file, say) is asked
+  // on the terminal or answered by --sim, as every other command's.
+  auto ui = std::make_shared<TerminalUi>(ctx.yes, std::cin, std::cerr, TerminalUi::stdinIsTerminal());
+  setUi(ui);
+
   ImportReport report;
   StoredBatch stored;
   std::string notStored;  // why --gravar stored nothing
@@ -94,6 +101,11 @@ void runImport(Context& ctx, const ImportOptions& o) {
     report = importReturn(*def, screen, none);
   } else {
     auto& g = ctx.session();
+    if (o.account != 0 &&
+        g.db().scalar("SELECT count(*) FROM orvex_fin.conta_corrente WHERE SEQUENCIAL_CONTA_CORRENTE = :c",
+                      {{"c", o.account}}).asInt() == 0)
+      throw CliError("Conta corrente " + Value(o.account).display() +
+                     " não cadastrada: --conta é o SEQUENCIAL_CONTA_CORRENTE da conta (veja 'cobranca contas').");
     // Storing keeps the batch and its rows together. Without it the import
     // only reads, and on the server a transaction around it would let one
     // record's database error end it for every record after.
@@ -142,7 +154,7 @@ void runImport(Context& ctx, const ImportOptions& o) {
     std::ostringstream os;
     if (screen.cdsRetorno.size()) printTable(os, writtenColumns(screen.cdsRetorno));
     os << '\n';
-    for (const auto& line : report.summary()) os << line << '\n';
+    for (const auto& line : report.summary()) os << forTerminal(line, true) << '\n';
     if (storedNow)
       os << "Gravado no retorno " << Value(stored.retorno).display() << ": " << stored.rows << " linha(s), "
          << stored.errors << " erro(s).\n";

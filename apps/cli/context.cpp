@@ -1,5 +1,8 @@
 #include "context.hpp"
 
+#include <algorithm>
+#include <cctype>
+
 #include "session/erp_schema.hpp"
 
 namespace cobranca::cli {
@@ -8,6 +11,10 @@ LoginParams Context::login() const {
   LoginParams p;
   p.serverName = db.empty() ? defaultServer() : db;
   p.userName = user;
+  if (!empresa.empty() && (empresa.size() > 9 || !std::all_of(empresa.begin(), empresa.end(), [](unsigned char c) {
+                             return std::isdigit(c);
+                           })))
+    throw CliError("--empresa deve ser o código numérico da empresa, não \"" + empresa + "\".");
   p.defaultCompany = empresa.empty() ? "1" : empresa;
   return p;
 }
@@ -16,10 +23,19 @@ GlobalLibrary& Context::rawSession() {
   auto& g = globalLibrary();
   if (g.connected()) return g;
   const LoginParams p = login();
+  ConnectionSpec spec;
   try {
-    g.connectRaw(p);
+    spec = ConnectionSpec::parse(p.serverName);
+    spec.password = p.password;
+  } catch (const DbError& e) {
+    throw CliError(e.what());
+  }
+  try {
+    g.connectRaw(p, create);
+  } catch (const MissingDatabase&) {
+    throw CliError("O banco " + spec.describe() + " não existe; crie-o com 'cobranca db init'.");
   } catch (const std::exception& e) {
-    throw CliError("Não foi possível conectar a " + ConnectionSpec::parse(p.serverName).describe() + ": " + e.what());
+    throw CliError("Não foi possível conectar a " + spec.describe() + ": " + spec.mask(e.what()));
   }
   return g;
 }

@@ -17,7 +17,10 @@ struct Context {
   std::string empresa;   // --empresa
   bool json = false;     // --json
   bool yes = false;      // --sim
+  bool create = false;   // db init: the one command that may create the database
 
+  // The login of --db, --usuario and --empresa; a company that is not a
+  // number is refused.
   LoginParams login() const;
   // The session with the after-connect steps; a database without the
   // ERP schema is refused with a hint.

@@ -4,6 +4,7 @@
 #include "commands.hpp"
 #include "forms/ui.hpp"
 #include "online/remessa_plugboleto.hpp"
+#include "output.hpp"
 
 int main(int argc, char** argv) {
   using namespace cobranca::cli;
@@ -32,12 +33,12 @@ int main(int argc, char** argv) {
   } catch (const CLI::ParseError& e) {
     return app.exit(e);
   } catch (const CliError& e) {
-    std::cerr << "cobranca: " << e.what() << '\n';
+    std::cerr << "cobranca: " << forTerminal(e.what(), true) << '\n';
     return 1;
   } catch (const cobranca::Abort&) {
     return 1;
   } catch (const std::exception& e) {
-    std::cerr << "cobranca: " << e.what() << '\n';
+    std::cerr << "cobranca: " << forTerminal(e.what(), true) << '\n';
     return 1;
   }
   return 0;

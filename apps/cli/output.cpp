@@ -14,10 +14,40 @@ std::size_t displayWidth(const std::string& s) {
 
 std::string cell(const Value& v) {
   if (auto d = v.isDate() ? v.asDate() : std::nullopt) return d->hasTime() ? d->br() + d->iso().substr(10) : d->br();
-  return v.display();
+  return forTerminal(v.display());
+}
+
+void escaped(std::string& out, unsigned char c) {
+  static const char* hex = "0123456789abcdef";
+  out += "\\x";
+  out += hex[c >> 4];
+  out += hex[c & 15];
 }
 
 }  // namespace
+
+std::string forTerminal(std::string_view text, bool lineBreaks) {
+  std::string out;
+  out.reserve(text.size());
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    const unsigned char c = static_cast<unsigned char>(text[i]);
+    if (lineBreaks && (c == '\r' || c == '\n')) {
+      if (c == '\r' && i + 1 < text.size() && text[i + 1] == '\n') ++i;
+      out += '\n';
+    } else if (c == '\t') {
+      out += ' ';
+    } else if (c < 0x20 || c == 0x7F) {
+      escaped(out, c);
+    } else if (c == 0xC2 && i + 1 < text.size() && static_cast<unsigned char>(text[i + 1]) >= 0x80 &&
+               static_cast<unsigned char>(text[i + 1]) <= 0x9F) {
+      // U+0080..U+009F: the 8-bit controls, which some terminals obey too.
+      escaped(out, static_cast<unsigned char>(text[++i]));
+    } else {
+      out += static_cast<char>(c);
+    }
+  }
+  return out;
+}
 
 nlohmann::json toJson(const Value& v) {
   if (v.isNull()) return nullptr;
@@ -48,7 +78,7 @@ void printTable(std::ostream& out, const Dataset& ds) {
   const auto& names = ds.fieldNames();
   std::vector<std::size_t> width(names.size());
   std::vector<std::vector<std::string>> cells(ds.size());
-  for (std::size_t c = 0; c < names.size(); ++c) width[c] = displayWidth(names[c]);
+  for (std::size_t c = 0; c < names.size(); ++c) width[c] = displayWidth(forTerminal(names[c]));
   for (std::size_t r = 0; r < ds.size(); ++r) {
     for (std::size_t c = 0; c < names.size(); ++c) {
       cells[r].push_back(cell(ds.row(r)[c]));
@@ -64,7 +94,9 @@ void printTable(std::ostream& out, const Dataset& ds) {
     }
     out << s << '\n';
   };
-  line(names);
+  std::vector<std::string> header;
+  for (const auto& n : names) header.push_back(forTerminal(n));
+  line(header);
   std::vector<std::string> rule;
   for (auto w : width) rule.push_back(std::string(w, '-'));
   line(rule);

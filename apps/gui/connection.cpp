@@ -16,7 +16,14 @@ std::optional<std::string> conectar(const Conexao& c) {
   try {
     g.connectRaw(p);
   } catch (const std::exception& e) {
-    return "Não foi possível conectar a " + ConnectionSpec::parse(p.serverName).describe() + ": " + e.what();
+    // A connection text that is neither a path nor a URL is refused by the
+    // parse itself; its message never repeats the text.
+    try {
+      const ConnectionSpec spec = ConnectionSpec::parse(p.serverName);
+      return "Não foi possível conectar a " + spec.describe() + ": " + spec.mask(e.what());
+    } catch (const std::exception&) {
+      return std::string(e.what());
+    }
   }
   const std::string onde = g.db().spec().describe();
   if (schemaVersion(g.db()) == 0)

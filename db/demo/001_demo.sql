@@ -2,7 +2,8 @@
 -- titles, invoices and pending instructions for every account, so that each
 -- writer and reader has data to work on. Fictitious names and documents
 -- (with valid check digits). Plain INSERTs with explicit keys: the same file
--- runs on both engines. Dates are ISO literals.
+-- runs on both engines. Dates are ISO literals. {PASTA_DEMO} stands for the
+-- demo's folder on this machine: the loader puts the real one in its place.
 --
 -- Accounts that answer the real return files of the test fixtures (their
 -- numbers, agencies and codes come from those files' records):
@@ -18,6 +19,9 @@
 --   11 Bradesco          agency 6799, account 726711-0 (sends a guarantor)         237-bradesco-b
 -- Accounts on CNAB 240 (layout index 0): 14 Banco do Brasil through the generic
 -- cnab240 writer, 15 Sicoob through its own writer.
+-- Account 16, Santander (agency 4980, account 13000123-4), has numeric nosso
+-- números so that its batches generate (account 4's answer a return file's
+-- letters).
 -- and titles whose bank numbers are the nosso-números of those files.
 
 -- ----------------------------------------------------------------------
@@ -97,7 +101,7 @@ INSERT INTO orvex_fin.agencia (SEQUENCIAL_AGENCIA, CODIGO_BANCO, CODIGO_AGENCIA,
 
 INSERT INTO orvex_fin.conta_corrente (SEQUENCIAL_CONTA_CORRENTE, CODIGO_EMPRESA, SEQUENCIAL_AGENCIA, NUMERO_CONTA, DIGITO, NOME_CONTA_CORRENTE, ATIVA, TIPO_REMESSA, NUMERACAO_REMESSA_ANUAL, LAYOUT_REMESSA, DIRETORIO_REMESSA_CONTA, REMESSA_COBRANCA_ELETRONICA, RETORNO_COBRANCA_ELETRONICA, LAYOUT_ARQUIVO_REMESSA, PREFIXO_REMESSA, EXTENSAO_REMESSA, PREFIXO_REMESSA_SEM_PONTO, IGNORAR_PREFIXO_REMESSA, IGNORAR_EXTENSAO_REMESSA, SEQ_CONTA_CREDITO, COBRANCA_CAUCIONADA, RETORNO_DATA_BAIXA_TITULO, DIAS_CREDITO_CAUCIONADA, VALIDA_PREFIXO_EXT_RETORNO, PREFIXO_RETORNO, EXTENSAO_RETORNO, UTILIZA_COBREBEMX, CODIGO_CEDENTE, DIGITO_CEDENTE, CODIGO_EMPRESA_BANCO, IDENTIFICACAO_EMPRESA_COBRANCA, POSTO_AGENCIA, PREFIXO_BOLETO, ACEITE_COBRANCA, USO_BANCO_COBRANCA, TIPO_CNPJ_REMESSA, DIAS_RECEB_APOS_VENCIMENTO, NOME_EMPRESA_MAE, NOME_BENEFICIARIO, IMPRIME_SACADOR_AVALISTA, SACADOR_AVALISTA, TIPO_PESSOA_AVALISTA, CPF_CNPJ_AVALISTA, EMAIL_NOTIFICACAO, GERAR_REMESSA_XML_NFE, ID_AUTO_TEXTO) VALUES
   (11, 2, 11, '726711', '0', 'Bradesco Chapecó - cobrança com sacador', 'S', 'SM', 0, 1, NULL, 'ex_gera_remessa_cobranca_bradesco_sacador', 'ex_importa_retorno_cobranca_bradesco', NULL, NULL, NULL, NULL, 0, 0, NULL, 0, NULL, 0, 0, NULL, NULL, 0, NULL, NULL, '4980111', NULL, NULL, '09', 'S', NULL, 'S', 0, 'Vale Verde Participações S.A.', 'Distribuidora Vale Verde', 1, 'Vale Verde Participações S.A.', 'J', '39.566.840/0001-51', NULL, 0, NULL),
-  (1, 1, 1, '1121', '3', 'BB Contagem - carteira 17', 'S', 'SM', 1, 1, '/tmp/cobranca-demo/remessa/bb', 'ex_gera_remessa_cobranca_brasil', 'ex_importa_retorno_cobranca_brasil', NULL, NULL, NULL, NULL, 0, 0, NULL, 0, NULL, 0, 0, 'CBR', 'RET', 0, NULL, NULL, '1112245', NULL, NULL, '1112245', 'N', NULL, NULL, 30, NULL, NULL, 0, NULL, NULL, NULL, NULL, 0, NULL),
+  (1, 1, 1, '1121', '3', 'BB Contagem - carteira 17', 'S', 'SM', 1, 1, '{PASTA_DEMO}/remessa/bb', 'ex_gera_remessa_cobranca_brasil', 'ex_importa_retorno_cobranca_brasil', NULL, NULL, NULL, NULL, 0, 0, NULL, 0, NULL, 0, 0, 'CBR', 'RET', 0, NULL, NULL, '1112245', NULL, NULL, '1112245', 'N', NULL, NULL, 30, NULL, NULL, 0, NULL, NULL, NULL, NULL, 0, NULL),
   (2, 1, 2, '19669', 'P', 'Bradesco Contagem - carteira 09', 'S', 'SM', 0, 1, NULL, 'ex_gera_remessa_cobranca_bradesco', 'ex_importa_retorno_cobranca_bradesco', NULL, 'CB<DIA><MES>', 'REM', 'CB', 0, 0, NULL, 0, NULL, 0, 0, 'CB', 'RET', 0, NULL, NULL, '4540691', NULL, NULL, '09', 'N', '', NULL, 0, NULL, NULL, 0, NULL, NULL, NULL, NULL, 0, NULL),
   (3, 1, 3, '27267', '1', 'Itaú Savassi - carteira 109', 'S', 'SM', 0, 1, NULL, 'ex_gera_remessa_cobranca_itau', 'ex_importa_retorno_cobranca_itau_jan00', NULL, NULL, NULL, NULL, 0, 0, NULL, 0, NULL, 0, 0, NULL, NULL, 0, NULL, NULL, '27267', NULL, NULL, NULL, 'A', NULL, NULL, 0, NULL, NULL, 0, NULL, NULL, NULL, NULL, 0, NULL),
   (4, 1, 4, '11105333', '3', 'Santander Betim', 'S', 'SM', 0, 1, NULL, 'ex_gera_remessa_cobranca_santander', 'ex_importa_retorno_cobranca_santander', NULL, NULL, NULL, NULL, 0, 0, NULL, 0, NULL, 0, 0, NULL, NULL, 0, NULL, NULL, '49801110533315798292', '4980.1110533.3157.98292', NULL, NULL, 'N', NULL, NULL, 0, NULL, NULL, 0, NULL, NULL, NULL, NULL, 0, NULL),
@@ -110,7 +114,8 @@ INSERT INTO orvex_fin.conta_corrente (SEQUENCIAL_CONTA_CORRENTE, CODIGO_EMPRESA,
   (12, 1, 3, '44501', '6', 'Itaú Savassi - registro online', 'S', 'PM', 0, 1, NULL, 'ex_gera_remessa_cobranca_itau', 'ex_importa_retorno_cobranca_itau_jan00', NULL, NULL, NULL, NULL, 0, 0, NULL, 0, NULL, 0, 0, NULL, NULL, 0, NULL, NULL, '44501', NULL, NULL, NULL, 'N', NULL, NULL, 0, NULL, NULL, 0, NULL, NULL, NULL, NULL, 0, NULL),
   (13, 2, 1, '87020', '1', 'BB - conta encerrada', 'N', 'SM', 0, 1, NULL, 'ex_gera_remessa_cobranca_brasil_cbr641_7pos', 'ex_importa_retorno_cobranca_brasil', NULL, NULL, NULL, NULL, 0, 0, NULL, 0, NULL, 0, 0, NULL, NULL, 0, NULL, NULL, '2233445', NULL, NULL, NULL, 'N', NULL, NULL, 0, NULL, NULL, 0, NULL, NULL, NULL, NULL, 0, NULL),
   (14, 2, 1, '55203', 'X', 'BB - CNAB 240', 'S', 'SM', 1, 0, NULL, 'ex_gera_remessa_cobranca_cnab240', 'ex_importa_retorno_cobranca_cnab240', 'CNAB240', NULL, NULL, NULL, 0, 0, NULL, 0, NULL, 0, 0, NULL, NULL, 0, NULL, NULL, '3128557', NULL, NULL, '3128557', 'N', NULL, NULL, 0, NULL, NULL, 0, NULL, NULL, NULL, NULL, 0, NULL),
-  (15, 2, 7, '7654321', '0', 'Sicoob Chapecó - CNAB 240', 'S', 'SM', 0, 0, NULL, 'ex_gera_remessa_cobranca_sicoob', 'ex_importa_retorno_cobranca_sicoob', 'CNAB240', NULL, NULL, NULL, 0, 0, NULL, 0, NULL, 0, 0, NULL, NULL, 0, '765432', '1', '765432', NULL, NULL, NULL, 'N', NULL, NULL, 0, NULL, NULL, 0, NULL, NULL, NULL, NULL, 0, NULL);
+  (15, 2, 7, '7654321', '0', 'Sicoob Chapecó - CNAB 240', 'S', 'SM', 0, 0, NULL, 'ex_gera_remessa_cobranca_sicoob', 'ex_importa_retorno_cobranca_sicoob', 'CNAB240', NULL, NULL, NULL, 0, 0, NULL, 0, NULL, 0, 0, NULL, NULL, 0, '765432', '1', '765432', NULL, NULL, NULL, 'N', NULL, NULL, 0, NULL, NULL, 0, NULL, NULL, NULL, NULL, 0, NULL),
+  (16, 1, 4, '13000123', '4', 'Santander Betim - carteira 101', 'S', 'SM', 0, 1, NULL, 'ex_gera_remessa_cobranca_santander', 'ex_importa_retorno_cobranca_santander', NULL, NULL, NULL, NULL, 0, 0, NULL, 0, NULL, 0, 0, NULL, NULL, 0, NULL, NULL, '49800000130001234', '49800000130001234', NULL, NULL, 'N', NULL, NULL, 0, NULL, NULL, 0, NULL, NULL, NULL, NULL, 0, NULL);
 
 -- Default accounts of the banks (set once the accounts exist).
 UPDATE orvex_fin.banco SET SEQ_CONTA_PADRAO = 1 WHERE CODIGO_BANCO = 1;
@@ -426,8 +431,8 @@ INSERT INTO orvex_ven.representante (CODIGO_REPRESENTANTE, NOME) VALUES
 -- Financial parameters
 
 INSERT INTO orvex_fin.parametros (CODIGO_EMPRESA, BANCO_PADRAO, DIRETORIO_REMESSA, CODIGO_INSTRUCAO_BAIXA_BANCO, CODIGO_HISTORICO, CODIGO_TIPO_BAIXA, CONTA_ACRESCIMO1, CONTA_DESCONTO1, TIPO_DESCONTO_COBRANCA, INSTRUCAO_ABATIMENTO_COBRANCA) VALUES
-  (1, 237, '/tmp/cobranca-demo/remessa', 2, 101, 1, 310105, 410102, 'I', 4),
-  (2, 748, '/tmp/cobranca-demo/remessa', 2, 101, 1, 310105, 410102, 'D', NULL);
+  (1, 237, '{PASTA_DEMO}/remessa', 2, 101, 1, 310105, 410102, 'I', 4),
+  (2, 748, '{PASTA_DEMO}/remessa', 2, 101, 1, 310105, 410102, 'D', NULL);
 
 INSERT INTO orvex_fin.bordero (SEQUENCIAL_BORDERO, CODIGO_EMPRESA, DATA_BORDERO) VALUES
   (501, 1, '2025-03-03'),
@@ -529,7 +534,9 @@ INSERT INTO orvex_fin.titulo_receber (SEQUENCIAL_TITULO_RECEBER, NUMERO_TITULO, 
   (1132, '12061-1', NULL, '2025-03-01', 95.0, 1, 1, '.', NULL, 0, '2025-03-31', '2025-03-31', 14, 'DM', 103, NULL, NULL, NULL, 237, NULL, 1, NULL, NULL, NULL, NULL, 0, 0, 0, NULL, 0, NULL, NULL),
   (1133, '12062-1', NULL, '2025-03-01', 800.0, 1, 1, '11122450000000303', NULL, 0, '2025-03-31', '2025-03-31', 1, 'CH', 101, NULL, NULL, NULL, 1, NULL, 1, 1, NULL, NULL, NULL, 0, 0, 0, NULL, 0, NULL, NULL),
   (1151, '3309-1', NULL, '2025-03-05', 1250.0, 2, 2, '0000131', NULL, 0, '2025-04-04', '2025-04-04', 7, 'DM', 104, NULL, NULL, NULL, 756, NULL, 1, 15, NULL, NULL, NULL, 0.033, 2.0, 0, NULL, 0, NULL, NULL),
-  (1152, '3309-2', NULL, '2025-03-05', 1250.0, 2, 2, '0000132', NULL, 0, '2025-05-04', '2025-05-04', 7, 'DM', 103, NULL, NULL, NULL, 756, NULL, 1, 15, NULL, NULL, NULL, 0, 0, 0, NULL, 0, NULL, NULL);
+  (1152, '3309-2', NULL, '2025-03-05', 1250.0, 2, 2, '0000132', NULL, 0, '2025-05-04', '2025-05-04', 7, 'DM', 103, NULL, NULL, NULL, 756, NULL, 1, 15, NULL, NULL, NULL, 0, 0, 0, NULL, 0, NULL, NULL),
+  (1161, '12150-1', NULL, '2025-03-03', 1250.0, 1, 1, '00012346', NULL, 0, '2025-04-15', '2025-04-15', 4, 'DM', 102, NULL, NULL, NULL, 33, NULL, 1, 16, NULL, NULL, NULL, 0.033, 2.0, 0, NULL, 0, NULL, NULL),
+  (1162, '12151-1', NULL, '2025-03-04', 250.0, 1, 1, '00012347', NULL, 0, '2025-04-20', '2025-04-20', 4, 'DM', 101, NULL, NULL, NULL, 33, NULL, 1, 16, NULL, NULL, NULL, 0, 0, 0, NULL, 0, NULL, NULL);
 
 INSERT INTO orvex_fin.recebimento_titulo (SEQUENCIAL_RECEBIMENTO, SEQUENCIAL_TITULO_RECEBER, DATA_RECEBIMENTO, VALOR_RECEBIDO) VALUES
   (1, 1014, '2025-03-10', 1000.0),
@@ -566,7 +573,7 @@ INSERT INTO orvex_fin.item_conversao_receber (SEQUENCIAL_ITEM_CONVERSAO, SEQUENC
 -- Batches and instructions
 
 INSERT INTO orvex_fin.remessa (SEQUENCIAL_REMESSA, CODIGO_EMPRESA, CODIGO_BANCO, DATA, NUMERO_REMESSA, NOME_ARQUIVO, DATA_ENVIO, USUARIO, ID_LAYOUT_REM, SEQUENCIAL_CONTA_CORRENTE, SITUACAO, ARQUIVO, MENSAGEM) VALUES
-  (1, 1, 237, '2025-02-12 09:30:00', 1, '/tmp/cobranca-demo/remessa/CB1202001.REM', '2025-02-12', 'COBRANCA', NULL, 2, NULL, NULL, NULL),
+  (1, 1, 237, '2025-02-12 09:30:00', 1, '{PASTA_DEMO}/remessa/CB1202001.REM', '2025-02-12', 'COBRANCA', NULL, 2, NULL, NULL, NULL),
   (2, 1, 237, '2025-03-10 08:00:00', 2, 'CB1003002.REM', NULL, 'COBRANCA', NULL, 2, NULL, NULL, NULL),
   (3, 1, 341, '2025-03-07 14:20:00', 1, 'Remessa Automatica 3', '2025-03-07', 'COBRANCA', NULL, 12, 'E', NULL, 'Remessa Encaminhada ao Banco');
 
@@ -633,7 +640,9 @@ INSERT INTO orvex_fin.instrucao_titulo (SEQUENCIAL_INSTRUCAO_RECEBER, SEQUENCIAL
   (5057, NULL, 2, 1053, '2025-03-09 10:05:00', 'COBRANCA', NULL, NULL, 'A', 951),
   (5058, NULL, 1, 1062, '2025-03-09 10:10:00', 'COBRANCA', NULL, 502, 'A', NULL),
   (5059, NULL, 1, 1151, '2025-03-09 10:15:00', 'COBRANCA', NULL, NULL, 'A', NULL),
-  (5060, NULL, 1, 1152, '2025-03-09 10:15:00', 'COBRANCA', NULL, NULL, 'A', NULL);
+  (5060, NULL, 1, 1152, '2025-03-09 10:15:00', 'COBRANCA', NULL, NULL, 'A', NULL),
+  (5061, NULL, 1, 1161, '2025-03-09 10:20:00', 'COBRANCA', NULL, NULL, 'A', NULL),
+  (5062, NULL, 1, 1162, '2025-03-09 10:20:00', 'COBRANCA', NULL, NULL, 'A', NULL);
 
 -- ----------------------------------------------------------------------
 -- Homologation records (in homologation: the first generation stores the key)
@@ -653,7 +662,8 @@ INSERT INTO orvex_fin.homologacao_boleto (ID_HOMOLOGACAO_BOLETO, HOMOLOGADO, CHA
   (12, NULL, NULL, NULL, NULL, NULL, 12, 12, '1.0.0'),
   (13, 0, NULL, NULL, NULL, NULL, 1, 13, '1.0.0'),
   (14, NULL, NULL, NULL, NULL, NULL, 13, 14, '1.0.0'),
-  (15, NULL, NULL, NULL, NULL, NULL, 7, 15, '1.0.0');
+  (15, NULL, NULL, NULL, NULL, NULL, 7, 15, '1.0.0'),
+  (16, NULL, NULL, NULL, NULL, NULL, 4, 16, '1.0.0');
 
 -- ----------------------------------------------------------------------
 -- Sequences past the keys above

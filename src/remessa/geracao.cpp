@@ -273,8 +273,9 @@ void GeracaoRemessa::GeraArquivoRotinaBanco() {
 
 void GeracaoRemessa::GeraArquivoCobreBemX() {
   // The CobreBemX component is a Windows COM program this platform does not
-  // have: the route is reported as failed and nothing is recorded.
-  ui_.message(MessageKind::erro, msg::kNaoGerado);
+  // have: the route is reported as failed, with the reason, and nothing is
+  // recorded.
+  ui_.message(MessageKind::erro, msg::kCobreBemXIndisponivel);
   throw Abort{};
 }
 

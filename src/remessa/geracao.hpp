@@ -29,6 +29,10 @@ inline constexpr const char* kDiretorioInvalido =
     "Diretório Inválido! Por favor Verifique no Cadastro de Conta Corrente";
 inline constexpr const char* kChaveInvalida =
     "Chave inválida! Não é possível gerar a remessa porque a parametrização homologada foi alterada!";
+inline constexpr const char* kCobreBemXIndisponivel =
+    "Não foi possível gerar o arquivo de remessa!\rA conta gera a remessa pelo componente CobreBemX, que não está "
+    "disponível nesta plataforma. Desmarque o uso do CobreBemX no Cadastro de Conta Corrente para gerar o arquivo "
+    "pelo leiaute do banco.";
 inline constexpr const char* kAdvertencia = "Advertência";
 inline constexpr const char* kAguarde = "Gerando o Arquivo de Remessa. Por Favor, Aguarde...";
 }  // namespace msg

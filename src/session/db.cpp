@@ -5,6 +5,7 @@
 #include <soci/sqlite3/soci-sqlite3.h>
 
 #include <cstdlib>
+#include <algorithm>
 #include <deque>
 #include <filesystem>
 
@@ -123,17 +124,74 @@ auto guarded(F&& f) -> decltype(f()) {
 
 }  // namespace
 
+namespace {
+
+std::string lowerAscii(std::string_view s) {
+  std::string out(s);
+  for (char& c : out) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  return out;
+}
+
+// "%41" -> "A"; a malformed escape stays as it is.
+std::string percentDecode(std::string_view s) {
+  std::string out;
+  for (std::size_t i = 0; i < s.size(); ++i) {
+    if (s[i] == '%' && i + 2 < s.size() && std::isxdigit(static_cast<unsigned char>(s[i + 1])) &&
+        std::isxdigit(static_cast<unsigned char>(s[i + 2]))) {
+      out += static_cast<char>(std::stoi(std::string(s.substr(i + 1, 2)), nullptr, 16));
+      i += 2;
+    } else {
+      out += s[i];
+    }
+  }
+  return out;
+}
+
+// "NAME=" at the start: a keyword connection string, not a path.
+bool looksLikeKeywords(std::string_view v) {
+  std::size_t i = 0;
+  while (i < v.size() && (std::isalnum(static_cast<unsigned char>(v[i])) || v[i] == '_')) ++i;
+  if (i == 0 || std::isdigit(static_cast<unsigned char>(v[0]))) return false;
+  while (i < v.size() && v[i] == ' ') ++i;
+  return i < v.size() && v[i] == '=';
+}
+
+// "scheme://" with a scheme of any kind.
+bool looksLikeUrl(std::string_view v) {
+  const auto p = v.find("://");
+  if (p == std::string_view::npos || p == 0) return false;
+  for (std::size_t i = 0; i < p; ++i) {
+    const unsigned char c = static_cast<unsigned char>(v[i]);
+    if (!(std::isalnum(c) || c == '+' || c == '-' || c == '.')) return false;
+  }
+  return std::isalpha(static_cast<unsigned char>(v[0]));
+}
+
+// Where a URL's user part ends: the last '@' before the query, if any.
+std::size_t userInfoEnd(std::string_view url) {
+  const auto scheme = url.find("://");
+  if (scheme == std::string_view::npos) return std::string_view::npos;
+  const auto query = url.find('?', scheme + 3);
+  const auto at = url.substr(0, query).rfind('@');
+  return at == std::string_view::npos || at < scheme + 3 ? std::string_view::npos : at;
+}
+
+}  // namespace
+
 ConnectionSpec ConnectionSpec::parse(std::string_view server) {
   ConnectionSpec s;
   std::string_view v = server;
   while (!v.empty() && std::isspace(static_cast<unsigned char>(v.front()))) v.remove_prefix(1);
   while (!v.empty() && std::isspace(static_cast<unsigned char>(v.back()))) v.remove_suffix(1);
-  if (v.empty()) v = "";
   if (startsWith(v, "postgresql://") || startsWith(v, "postgres://")) {
     s.engine = Engine::postgresql;
     s.target = std::string(v);
   } else if (startsWith(v, "sqlite:")) {
     s.target = std::string(v.substr(7));
+  } else if (looksLikeUrl(v) || looksLikeKeywords(v)) {
+    throw DbError(
+        "Banco de dados não reconhecido: informe o caminho do arquivo (ou sqlite:CAMINHO) ou uma URL "
+        "postgresql://; conexões no formato NOME=VALOR não são aceitas.");
   } else {
     s.target = std::string(v);
   }
@@ -141,24 +199,78 @@ ConnectionSpec ConnectionSpec::parse(std::string_view server) {
   return s;
 }
 
-std::string ConnectionSpec::describe() const {
-  if (engine == Engine::sqlite) return "sqlite:" + target;
-  // Drop any password the URL itself carries.
-  std::string t = target;
-  if (auto at = t.find('@'); at != std::string::npos) {
-    auto scheme = t.find("://");
-    auto colon = t.find(':', scheme + 3);
-    if (colon != std::string::npos && colon < at) t.replace(colon, at - colon, ":***");
+std::string ConnectionSpec::mask(std::string_view text) const {
+  std::vector<std::string> secrets;
+  auto add = [&](std::string_view raw) {
+    if (raw.empty()) return;
+    secrets.emplace_back(raw);
+    secrets.push_back(percentDecode(raw));
+    secrets.push_back(percentEncode(raw));
+    // A URL the engine cannot parse may be cut at a delimiter the password
+    // holds, and a piece echoed back: the pieces are masked too.
+    std::size_t from = 0;
+    for (std::size_t i = 0; i <= raw.size(); ++i) {
+      if (i < raw.size() && std::string_view("/@:?&=#").find(raw[i]) == std::string_view::npos) continue;
+      if (i - from >= 3 && i - from < raw.size()) secrets.emplace_back(raw.substr(from, i - from));
+      from = i + 1;
+    }
+  };
+  add(password);
+  if (engine == Engine::postgresql) {
+    std::string_view t = target;
+    if (const auto at = userInfoEnd(t); at != std::string_view::npos) {
+      const std::string_view user = t.substr(t.find("://") + 3, at - t.find("://") - 3);
+      if (const auto colon = user.find(':'); colon != std::string_view::npos) add(user.substr(colon + 1));
+    }
+    if (const auto q = t.find('?'); q != std::string_view::npos) {
+      std::string_view rest = t.substr(q + 1);
+      while (!rest.empty()) {
+        const auto amp = rest.find('&');
+        const std::string_view pair = rest.substr(0, amp);
+        const auto eq = pair.find('=');
+        if (eq != std::string_view::npos) {
+          std::string key = lowerAscii(percentDecode(pair.substr(0, eq)));
+          while (!key.empty() && key.back() == ' ') key.pop_back();
+          while (!key.empty() && key.front() == ' ') key.erase(key.begin());
+          if (key == "password") add(pair.substr(eq + 1));
+        }
+        if (amp == std::string_view::npos) break;
+        rest.remove_prefix(amp + 1);
+      }
+    }
   }
-  if (auto pw = t.find("password="); pw != std::string::npos) {
-    auto end = t.find('&', pw);
-    t.replace(pw + 9, (end == std::string::npos ? t.size() : end) - pw - 9, "***");
+  // Longest first, so that a secret holding another is masked whole.
+  std::sort(secrets.begin(), secrets.end(), [](const auto& a, const auto& b) { return a.size() > b.size(); });
+  std::string out(text);
+  for (const auto& secret : secrets) {
+    if (secret.empty()) continue;
+    for (auto at = out.find(secret); at != std::string::npos; at = out.find(secret, at + 3)) out.replace(at, secret.size(), "***");
   }
-  return t;
+  return out;
 }
 
-std::string defaultServer() {
-  if (const char* env = std::getenv("COBRANCA_DB"); env && *env) return env;
+std::string ConnectionSpec::describe() const {
+  if (engine == Engine::sqlite) return "sqlite:" + target;
+  // Drop any password the URL itself carries, wherever it stands.
+  std::string t = target;
+  if (const auto at = userInfoEnd(t); at != std::string::npos) {
+    const auto colon = t.find(':', t.find("://") + 3);
+    if (colon != std::string::npos && colon < at) t.replace(colon, at - colon, ":***");
+  }
+  return mask(t);
+}
+
+std::string attachedSchemaFile(const std::string& mainFile, const std::string& schema) {
+  if (mainFile == ":memory:") return mainFile;
+  const fs::path main(mainFile);
+  const std::string name = main.filename().string();
+  // The default database's files keep the names they always had.
+  const bool dotDb = main.extension() == ".db" && name.size() > 3;
+  const std::string file = dotDb ? main.stem().string() + "." + schema + ".db" : name + "-" + schema + ".db";
+  return (main.parent_path() / file).string();
+}
+
+std::string userDataFolder() {
   fs::path base;
   if (const char* x = std::getenv("XDG_DATA_HOME"); x && *x) {
     base = x;
@@ -167,22 +279,38 @@ std::string defaultServer() {
   } else {
     base = fs::current_path();
   }
-  return "sqlite:" + (base / "cobranca" / "cobranca.db").string();
+  return (base / "cobranca").string();
+}
+
+std::string defaultServer() {
+  if (const char* env = std::getenv("COBRANCA_DB"); env && *env) return env;
+  return "sqlite:" + (fs::path(userDataFolder()) / "cobranca.db").string();
 }
 
 Db::Db(const ConnectionSpec& spec) : spec_(spec), sql_(std::make_unique<soci::session>()) {
+  try {
+    open();
+  } catch (const DbError& e) {
+    // An engine may repeat the connection text in its message.
+    if (dynamic_cast<const MissingDatabase*>(&e)) throw;
+    throw DbError(spec_.mask(e.what()));
+  }
+}
+
+void Db::open() {
   guarded([&] {
     if (spec_.engine == Engine::sqlite) {
       fs::path main(spec_.target);
-      if (spec_.target != ":memory:" && main.has_parent_path()) fs::create_directories(main.parent_path());
+      if (spec_.target != ":memory:") {
+        std::error_code ec;
+        if (!spec_.create && !fs::exists(main, ec))
+          throw MissingDatabase("O banco de dados " + spec_.describe() + " não existe.");
+        if (spec_.create && main.has_parent_path()) fs::create_directories(main.parent_path());
+      }
       sql_->open(soci::sqlite3, "db=\"" + spec_.target + "\" timeout=30 synchronous=normal");
       exec("PRAGMA foreign_keys = ON");
-      for (const auto& schema : erpSchemas()) {
-        const std::string file = spec_.target == ":memory:"
-                                     ? ":memory:"
-                                     : (main.parent_path() / (main.stem().string() + "." + schema + ".db")).string();
-        exec("ATTACH DATABASE :f AS " + schema, {{"f", file}});
-      }
+      for (const auto& schema : erpSchemas())
+        exec("ATTACH DATABASE :f AS " + schema, {{"f", attachedSchemaFile(spec_.target, schema)}});
       routines_ = std::make_unique<SqliteRoutines>(*this);
     } else {
       std::string target = spec_.target;

@@ -38,20 +38,44 @@ class DbError : public std::runtime_error {
   using std::runtime_error::runtime_error;
 };
 
+// An embedded database whose file is not there: only the set-up creates one,
+// so that a mistyped path never becomes a new empty database.
+class MissingDatabase : public DbError {
+ public:
+  using DbError::DbError;
+};
+
 struct ConnectionSpec {
   Engine engine = Engine::sqlite;
-  std::string target;  // SQLite main file path, or the PostgreSQL URL/keywords
+  std::string target;  // SQLite main file path, or the PostgreSQL URL
   std::string user;
   std::string password;
+  // SQLite: create the database when its file is missing (the set-up only).
+  bool create = false;
 
   // "sqlite:PATH", a plain path, or a postgresql:// URL ("" = default place).
+  // Anything else (a NAME=VALUE connection string, another scheme) is
+  // refused with a DbError that does not repeat the text, as it may hold a
+  // password.
   static ConnectionSpec parse(std::string_view server);
   // What may be shown to a person: never the password.
   std::string describe() const;
+  // `text` with every password this connection carries replaced by "***",
+  // in whatever form it appears (as typed, percent-decoded or encoded).
+  std::string mask(std::string_view text) const;
 };
 
-// The default embedded database: $COBRANCA_DB, else
-// $XDG_DATA_HOME/cobranca/cobranca.db, else ~/.local/share/cobranca/cobranca.db.
+// The files an embedded database attaches, one per ERP schema, beside the
+// main file and named from its whole file name: "cobranca.db" keeps
+// "cobranca.orvex_fin.db", any other name gets "NAME-orvex_fin.db" (so that
+// "erp.2024" and "erp.2025" never share one).
+std::string attachedSchemaFile(const std::string& mainFile, const std::string& schema);
+
+// The user's data folder of this program: $XDG_DATA_HOME/cobranca, else
+// ~/.local/share/cobranca.
+std::string userDataFolder();
+// The default embedded database: $COBRANCA_DB, else cobranca.db in the
+// user's data folder.
 std::string defaultServer();
 
 class SqliteRoutines;  // the ERP routines registered on a SQLite connection
@@ -92,6 +116,8 @@ class Db {
   SqliteRoutines* sqliteRoutines() { return routines_.get(); }
 
  private:
+  void open();
+
   ConnectionSpec spec_;
   std::unique_ptr<soci::session> sql_;
   std::unique_ptr<SqliteRoutines> routines_;

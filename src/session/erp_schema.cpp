@@ -12,6 +12,9 @@ namespace {
 
 bool startsWith(std::string_view s, std::string_view p) { return s.substr(0, p.size()) == p; }
 
+// What the demo's script writes where the machine's demo folder goes.
+constexpr std::string_view kDemoFolderMark = "{PASTA_DEMO}";
+
 // "db/sqlite/003_retorno.sql" -> 3, "retorno"
 std::vector<Migration> filesUnder(std::string_view folder) {
   std::vector<Migration> out;
@@ -73,11 +76,32 @@ int upgradeSchema(Db& db) {
 
 bool hasDemo(Db& db) { return db.scalar("SELECT count(*) FROM orvex_fis.empresa").asInt() > 0; }
 
-void loadDemo(Db& db) {
+std::vector<std::string> loadDemo(Db& db, const std::string& folder) {
   if (hasDemo(db)) throw DbError("O banco de dados já possui empresas cadastradas; os dados de demonstração não foram carregados.");
+  std::string base = folder;
+  while (base.size() > 1 && base.back() == '/') base.pop_back();
   Transaction tx(db);
   for (const auto& m : filesUnder("db/demo/")) db.script(m.sql);
+  // The folders travel as bound values: a path is never part of the SQL.
+  const Params placeholder{
+      {"marca", std::string(kDemoFolderMark)}, {"prefixo", std::string(kDemoFolderMark) + "%"}, {"pasta", base}};
+  db.exec("UPDATE orvex_fin.conta_corrente SET DIRETORIO_REMESSA_CONTA = replace(DIRETORIO_REMESSA_CONTA, :marca, :pasta) "
+          "WHERE DIRETORIO_REMESSA_CONTA LIKE :prefixo",
+          placeholder);
+  db.exec("UPDATE orvex_fin.parametros SET DIRETORIO_REMESSA = replace(DIRETORIO_REMESSA, :marca, :pasta) "
+          "WHERE DIRETORIO_REMESSA LIKE :prefixo",
+          placeholder);
+  db.exec("UPDATE orvex_fin.remessa SET NOME_ARQUIVO = replace(NOME_ARQUIVO, :marca, :pasta) "
+          "WHERE NOME_ARQUIVO LIKE :prefixo",
+          placeholder);
+  const Dataset named = db.query(
+      "SELECT DIRETORIO_REMESSA_CONTA FROM orvex_fin.conta_corrente WHERE DIRETORIO_REMESSA_CONTA IS NOT NULL "
+      "UNION SELECT DIRETORIO_REMESSA FROM orvex_fin.parametros WHERE DIRETORIO_REMESSA IS NOT NULL");
   tx.commit();
+  std::vector<std::string> folders;
+  for (std::size_t i = 0; i < named.size(); ++i) folders.push_back(named.row(i)[0].asString());
+  std::sort(folders.begin(), folders.end());
+  return folders;
 }
 
 }  // namespace cobranca

@@ -25,8 +25,10 @@ int schemaVersion(Db& db);
 // Applies every migration newer than the database's version, each in its
 // own transaction; returns how many ran.
 int upgradeSchema(Db& db);
-// Fills the demo business (refuses when it is there already).
-void loadDemo(Db& db);
+// Fills the demo business (refuses when it is there already). Its accounts
+// keep their remittance files under `folder` (created by the caller, from
+// the list returned: the folders the demo's accounts and parameters name).
+std::vector<std::string> loadDemo(Db& db, const std::string& folder);
 bool hasDemo(Db& db);
 
 }  // namespace cobranca

@@ -64,11 +64,12 @@ LoginParams LoginParams::parse(std::string_view text) {
   return p;
 }
 
-void GlobalLibrary::connectRaw(const LoginParams& login) {
+void GlobalLibrary::connectRaw(const LoginParams& login, bool create) {
   db_.reset();
   ConnectionSpec spec = ConnectionSpec::parse(login.serverName);
   spec.user = login.userName;
   spec.password = login.password;
+  spec.create = create;
   auto db = std::make_unique<Db>(spec);
   if (auto* r = db->sqliteRoutines(); r && !login.userName.empty()) r->user = login.userName;
   db_ = std::move(db);

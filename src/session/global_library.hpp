@@ -38,8 +38,9 @@ class GlobalLibrary {
   // failure the session stays closed and the error propagates.
   void connect(const LoginParams& login);
   // Opens without the after-connect steps (schema set-up, which must work on
-  // an empty database).
-  void connectRaw(const LoginParams& login);
+  // an empty database). Only the set-up passes `create`: a missing embedded
+  // database is otherwise refused (MissingDatabase).
+  void connectRaw(const LoginParams& login, bool create = false);
   void disconnect();
   bool connected() const { return db_ != nullptr; }
   Db& db();

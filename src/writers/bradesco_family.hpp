@@ -12,6 +12,7 @@
 
 #include "writers/emit.hpp"
 #include "writers/record.hpp"
+#include "writers/writer_context.hpp"
 
 namespace cobranca::writers {
 
@@ -41,6 +42,38 @@ std::string sacadorAvalista(const Row& row);
 // Which detail a row gets: 400 positions, or 444 with the NF-e access key.
 bool cnab400(const Emission& e);
 bool cnab444(const Emission& e);
+
+// --- What the family's other members write differently -------------------
+
+// The nosso número the bank assigned for titles of banks 237/457 (athena,
+// sifra_bradesco), with the same zero rule as nossoNumero.
+std::string nossoNumeroBradesco(const Row& row);
+// sulinvest, positions 335-394: the client's phone when the account sends a
+// guarantor, else blanks.
+std::string foneCliente(const Row& row);
+// vale_cred, positions 127-139: a discounted-collection title sends the net
+// amount (value less discount and abatement, cents) and no discount date,
+// discount or abatement; any other title what bradesco sends.
+std::string valorLiquido(const Row& row);
+std::string dataDescontoLiquido(const Row& row);
+std::string descontoLiquido(const Row& row);
+// sifra_opiniao, positions 180-192: discount plus abatement for every title.
+std::string somaDescontos(const Row& row);
+// sifra_bradesco, positions 275-314: street (26), city (10) and state (2).
+std::string enderecoCidadeUf(const Row& row);
+// sifra_bradesco: the invoice record follows the detail of a title with a
+// linked invoice when the account sends CNAB 400 (CNAB 444 carries the key).
+bool comNotaFiscal(const Emission& e);
+// bocombbm, positions 66-70: "2" and the fine amount in cents, or "00000".
+std::string multaValor(const Row& row);
+
+// Record 7 (drawer's address): looked up once per file by the first row's
+// CPF_CNPJ_AVALISTA through Q_BradescoRegistro7. The file value is the
+// address text (street 45, CEP 8, city 20, state 2), or nothing when the
+// party is not registered, in which case no record 7 is written.
+FileValues enderecoRegistro7(const WriterContext& ctx, const Row& first);
+std::string enderecoSacador(const Emission& e);
+bool comRegistro7(const Emission& e);
 }  // namespace bradesco_rules
 
 namespace bradesco_layout {
@@ -122,6 +155,34 @@ inline constexpr auto kDetail444 = extend<444>(kDetail, {{401, 44, col("CHAVE_AC
 inline constexpr auto kTrailer = record<400>({
     {1, 1, lit("9")},
     {2, 393, blanks()},
+    {395, 6, sequence()},
+});
+
+// --- Pieces the members share -------------------------------------------
+
+// "Address 40": the street over positions 275-314 instead of street, city
+// and state.
+inline constexpr Field kEndereco40{275, 40, col("ENDERECO_CLIENTE").upper().alpha(40).plain()};
+
+// "Guarantor 58": positions 335-394 hold the guarantor's CNPJ/CPF, two
+// blanks and its name for every title (the company itself when the account
+// sends no guarantor).
+inline constexpr auto kDetailSacador = derive(kDetail, {
+    {335, 15, N("CPF_CNPJ_AVALISTA")},
+    {350, 2, blanks()},
+    {352, 43, col("SACADOR_AVALISTA_PREENCHIDO").upper().alpha(43).plain()},
+});
+
+// Record 7: the drawer's address after each detail, and the account.
+inline constexpr auto kRegistro7 = record<400>({
+    {1, 1, lit("7")},
+    {2, 75, rule(enderecoSacador, "endereço do sacador").alpha(75).plain()},
+    {77, 290, blanks()},
+    {367, 3, N("CARTEIRA_IMPRESSAO")},
+    {370, 5, N("PREFIXO_AGENCIA")},
+    {375, 7, N("CONTA_CORRENTE")},
+    {382, 1, N("DIGITO_CONTA_CORRENTE")},
+    {383, 12, zeros()},
     {395, 6, sequence()},
 });
 

@@ -45,6 +45,11 @@ struct Counters {
   }
 };
 
+// Values a writer derives once per file, before the header, from the
+// context and the first row (the drawer's address of record 7, looked up
+// once instead of once per row); its rules read them from the Emission.
+using FileValues = std::vector<std::string>;
+
 // Everything a field or a rule may read while one record is emitted.
 struct Emission {
   Row row;                             // the current row (past the end for header and trailer of an empty batch)
@@ -52,6 +57,7 @@ struct Emission {
   const WriterContext* ctx = nullptr;  // Q_Banco, Q_Parametros, the layout choice ...
   const Counters* counters = nullptr;
   int sequence = 0;                    // what a sequence() field writes when not read from a column
+  const FileValues* file = nullptr;    // the writer's per-file values (WriterDef::prepare); null: none
 };
 
 class FieldOverflow : public std::runtime_error {

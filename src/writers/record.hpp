@@ -219,9 +219,9 @@ consteval Record<N> record(const Field (&list)[N]) {
 }
 
 // A derivative's record: the base table with some positions written
-// differently. Each change replaces every base field it covers; a change
-// must start and end where base fields start and end, so that positions
-// between changes stay the base's. Checked like record() at compile time.
+// differently. Each change replaces every base field it covers; a change,
+// or a run of adjacent changes, must start and end where base fields start
+// and end, so that positions between changes stay the base's. Checked like record() at compile time.
 //
 //   constexpr auto kDetailFactoring = derive(kDetail, {
 //       {275, 40, col("ENDERECO_CLIENTE").alpha(40).upper().plain()}});
@@ -232,12 +232,15 @@ consteval Record<N + M> derive(const Record<N>& base, const Field (&changes)[M])
   for (std::size_t i = 0; i < base.count;) {
     const Field& b = base.fields[i];
     if (c < M && changes[c].from == b.from) {
-      const int end = changes[c].from + changes[c].width;
-      out.fields[out.count++] = changes[c++];
-      while (i < base.count && base.fields[i].from < end) {
-        if (base.fields[i].from + base.fields[i].width > end) throw "change ends inside a base field";
-        ++i;
-      }
+      // Consecutive changes may split one base field (a 60-position name
+      // rewritten as a number, blanks and a shorter name).
+      int end = 0;
+      do {
+        end = changes[c].from + changes[c].width;
+        out.fields[out.count++] = changes[c++];
+        while (i < base.count && base.fields[i].from + base.fields[i].width <= end) ++i;
+      } while (i < base.count && base.fields[i].from < end && c < M && changes[c].from == end);
+      if (i < base.count && base.fields[i].from < end) throw "change ends inside a base field";
       continue;
     }
     if (c < M && changes[c].from < b.from) throw "change starts inside a base field";

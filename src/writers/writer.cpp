@@ -52,16 +52,17 @@ BoundLayout bind(const LayoutDef& l, const Dataset& rows) {
 // One file being written: the counters and the refusals that name the title.
 class Run {
  public:
-  Run(WriterContext& ctx, const LayoutDef& layout, const Dataset& rows)
-      : ctx_(ctx), layout_(layout), rows_(rows), file_(ctx.nome_arquivo) {}
+  Run(WriterContext& ctx, const LayoutDef& layout, const Dataset& rows, const FileValues& file)
+      : ctx_(ctx), layout_(layout), rows_(rows), fileValues_(file), file_(ctx.nome_arquivo) {}
 
   void write(const BoundRecord& record, std::size_t rowIndex, Place place) {
     buffer_.clear();
     if (inLot_) ++counters_.recordInLot;
-    const Emission e{Row(rows_, rowIndex), Row(rows_, 0), &ctx_, &counters_, sequence(place)};
+    const Emission e{Row(rows_, rowIndex), Row(rows_, 0), &ctx_, &counters_, sequence(place), &fileValues_};
     try {
       record.emit(e, buffer_);
     } catch (const RowRefused& r) {
+      if (r.namesTitle) refuseValue(r.message, rowIndex);
       refuse(ctx_, r.message);
     } catch (const FieldOverflow& o) {
       refuseValue("o valor \"" + o.value + "\" não cabe nas posições " + std::to_string(o.from) + " a " +
@@ -122,6 +123,7 @@ class Run {
   WriterContext& ctx_;
   const LayoutDef& layout_;
   const Dataset& rows_;
+  const FileValues& fileValues_;
   RemittanceFile file_;
   std::string buffer_;
   Counters counters_;
@@ -165,7 +167,8 @@ void runWriter(const WriterDef& def, WriterContext& ctx) {
   // Every record is bound before the file exists: a column the row set
   // lacks stops here and leaves nothing behind.
   const BoundLayout bound = bind(*layout, rows);
-  Run run(ctx, *layout, rows);
+  const FileValues fileValues = def.prepare ? def.prepare(ctx, Row(rows, 0)) : FileValues{};
+  Run run(ctx, *layout, rows, fileValues);
   run.setAmountColumn(bound.amountColumn);
 
   run.write(bound.header, 0, Place::header);
@@ -177,7 +180,7 @@ void runWriter(const WriterDef& def, WriterContext& ctx) {
     run.startRow(i);
     for (std::size_t r = 0; r < layout->perRow.size(); ++r) {
       const PerRow& p = layout->perRow[r];
-      if (p.when && !p.when(Emission{Row(rows, i), Row(rows, 0), &ctx, &run.counters(), 0})) continue;
+      if (p.when && !p.when(Emission{Row(rows, i), Row(rows, 0), &ctx, &run.counters(), 0, &fileValues})) continue;
       run.beforeSegment();
       run.write(bound.perRow[r], i, Place::perRow);
     }

@@ -46,6 +46,10 @@ namespace cobranca::writers {
 // and stops without a file.
 struct RowRefused {
   std::string message;
+  // The message says what is wrong with a value ("o nosso número \"AB\" não
+  // é um número inteiro"): the engine shows it as a refused value, with the
+  // record and the title it belongs to.
+  bool namesTitle = false;
 };
 
 // Shows the refusal as an error and ends the generation (silent abort):
@@ -89,6 +93,9 @@ struct WriterDef {
   // Refusals of the writer's own (the Banco do Brasil convênio length),
   // after the layout index was accepted; calls refuse() to stop.
   void (*checkLayout)(const WriterContext& ctx, const Dataset& rows) = nullptr;
+  // Values derived once per file before anything is written (a lookup by
+  // the first row's guarantor ...); rules read them as Emission::file.
+  FileValues (*prepare)(const WriterContext& ctx, const Row& first) = nullptr;
 
   const LayoutDef* layoutFor(int index) const;
 };

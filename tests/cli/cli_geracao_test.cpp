@@ -5,8 +5,10 @@
 #include <stdlib.h>
 
 #include <filesystem>
+#include <fstream>
 #include <nlohmann/json.hpp>
 
+#include "support/remittance_check.hpp"
 #include "support/run_command.hpp"
 #include "support/test_db.hpp"
 
@@ -23,7 +25,9 @@ class CliGeracao : public test::DbTest {
     DbTest::SetUp();
     char t[] = "/tmp/cobranca-cli-geracao.XXXXXX";
     dir = ::mkdtemp(t);
-    db().exec("UPDATE orvex_fin.conta_corrente SET DIRETORIO_REMESSA_CONTA = :d WHERE SEQUENCIAL_CONTA_CORRENTE = 1",
+    // Banco do Brasil, Bradesco and Santander accounts write here.
+    db().exec("UPDATE orvex_fin.conta_corrente SET DIRETORIO_REMESSA_CONTA = :d "
+              "WHERE SEQUENCIAL_CONTA_CORRENTE IN (1, 2, 16)",
               {{"d", dir.string()}});
     // The session's user may undo a generated batch.
     db().exec("INSERT INTO orvex_rh.funcionario (CODIGO_FUNCIONARIO, NOME, USERNAME, PERMITE_DESFAZER_REMESSA_BANC) "
@@ -77,8 +81,103 @@ TEST_P(CliGeracao, NewIncludeGenerateUndoGenerateAgain) {
   r = runCli(cli() + "remessa escritores");
   ASSERT_EQ(r.status, 0) << r.err;
   for (const char* w : {"ex_gera_remessa_cobranca_brasil", "ex_gera_remessa_cobranca_brasil_cbr641_7pos",
-                        "ex_gera_remessa_cobranca_fidcs_exodus"})
+                        "ex_gera_remessa_cobranca_fidcs_exodus", "ex_gera_remessa_cobranca_bradesco_sacador_registro7",
+                        "ex_gera_remessa_cobranca_santanderV2_0", "ex_gera_remessa_cobranca_banespa"})
     EXPECT_NE(r.out.find(w), std::string::npos) << w;
+}
+
+// --arquivo is honoured or refused, never moved: on an account with its own
+// folder only a bare name (or that same folder) is taken; on an account
+// without one the path is the file. An existing file other than the batch's
+// own earlier file is written over only when confirmed. Each step runs on
+// the same batch, undone after every file it writes.
+TEST_P(CliGeracao, ArquivoIsHonouredOrRefused) {
+  char t[] = "/tmp/cobranca-cli-outra.XXXXXX";
+  const fs::path outra = ::mkdtemp(t);
+  auto r = runCli(cli() + "remessa nova --conta 1121 --sim --json");
+  ASSERT_EQ(r.status, 0) << r.err;
+  const std::string lote = nlohmann::json::parse(r.out)["SEQUENCIAL_REMESSA"].dump();
+  ASSERT_EQ(runCli(cli() + "remessa incluir " + lote + " --modo todas --sim").status, 0);
+  std::ofstream(dir / "EXISTE.REM") << "x";
+
+  struct Step {
+    const char* setup;      // SQL run before the step, or null
+    std::string arquivo;    // --arquivo, or empty
+    const char* flags;
+    std::string written;    // the file written, or empty when refused
+    std::string message;    // on stderr
+  } steps[] = {
+      {nullptr, (outra / "FORA.REM").string(), "", "", "informe em --arquivo só o nome do arquivo"},
+      {nullptr, "EXISTE.REM", "", "",
+       "a pergunta \"O arquivo " + (dir / "EXISTE.REM").string() +
+           " já existe. Deseja substituí-lo?\" foi respondida \"não\""},
+      {nullptr, "EXISTE.REM", " --sim", (dir / "EXISTE.REM").string(), "Deseja substituí-lo?"},
+      // The batch's own earlier file is written again without a question.
+      {nullptr, "EXISTE.REM", "", (dir / "EXISTE.REM").string(), "concluído"},
+      {nullptr, "../" + dir.filename().string() + "/NOME.REM", "", "", "só o nome do arquivo"},
+      {nullptr, (dir / "MESMA.REM").string(), "", (dir / "MESMA.REM").string(), "concluído"},
+      {nullptr, "NOVO.REM", "", (dir / "NOVO.REM").string(), "concluído"},
+      {"UPDATE orvex_fin.conta_corrente SET DIRETORIO_REMESSA_CONTA = NULL WHERE SEQUENCIAL_CONTA_CORRENTE = 1", "",
+       "", "", "informe o caminho do arquivo em --arquivo"},
+      {nullptr, (outra / "SEM_PASTA.REM").string(), "", (outra / "SEM_PASTA.REM").string(), "concluído"},
+  };
+  for (const auto& s : steps) {
+    SCOPED_TRACE(s.arquivo + s.flags);
+    if (s.setup) {
+      GlobalLibrary g;
+      g.connect(login());
+      g.db().exec(s.setup);
+    }
+    r = runCli(cli() + "remessa gerar " + lote + (s.arquivo.empty() ? "" : " --arquivo '" + s.arquivo + "'") +
+               s.flags + " --json");
+    EXPECT_NE(r.err.find(s.message), std::string::npos) << r.err;
+    if (s.written.empty()) {
+      EXPECT_NE(r.status, 0);
+      if (s.message.find("respondida") != std::string::npos) {
+        EXPECT_EQ(fs::file_size(dir / "EXISTE.REM"), 1u);
+      }
+      const auto shown = runCli(cli() + "remessa mostrar " + lote + " --json");
+      EXPECT_TRUE(nlohmann::json::parse(shown.out)["remessa"]["DATA_ENVIO"].is_null()) << shown.out;
+      continue;
+    }
+    ASSERT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(nlohmann::json::parse(r.out)["arquivo"], s.written);
+    EXPECT_EQ(r.err.find("respondida"), std::string::npos) << r.err;
+    EXPECT_GT(fs::file_size(s.written), 400u);
+    ASSERT_EQ(runCli(cli() + "remessa desfazer " + lote + " --sim").status, 0);
+  }
+  EXPECT_FALSE(fs::exists(outra / "FORA.REM"));
+  EXPECT_FALSE(fs::exists(dir / "NOME.REM"));
+  fs::remove_all(outra);
+}
+
+// The demo's Bradesco and Santander accounts: a batch of every pending
+// instruction generates a file that passes the check every remittance
+// file must pass.
+TEST_P(CliGeracao, BradescoAndSantanderBatchesGenerate) {
+  struct {
+    const char* conta;
+    const char* banco;
+  } accounts[] = {{"19669", "237BRADESCO"}, {"13000123", "033SANTANDER"}};
+  for (const auto& a : accounts) {
+    SCOPED_TRACE(a.conta);
+    auto r = runCli(cli() + "remessa nova --conta " + a.conta + " --sim --json");
+    ASSERT_EQ(r.status, 0) << r.err << r.out;
+    const std::string lote = nlohmann::json::parse(r.out)["SEQUENCIAL_REMESSA"].dump();
+    r = runCli(cli() + "remessa incluir " + lote + " --modo todas --sim");
+    ASSERT_EQ(r.status, 0) << r.err;
+    r = runCli(cli() + "remessa gerar " + lote + " --sim --json");
+    ASSERT_EQ(r.status, 0) << r.err << r.out;
+    const auto gerado = nlohmann::json::parse(r.out);
+    const std::string arquivo = gerado["arquivo"];
+    EXPECT_EQ(fs::path(arquivo).parent_path(), dir);
+    std::vector<std::string> lines;
+    const auto faults = test::checkRemittanceFile(arquivo, {{400, 444}}, &lines);
+    EXPECT_TRUE(faults.empty()) << faults.front();
+    EXPECT_GT(lines.size(), 2u);
+    EXPECT_EQ(gerado["registros"].get<long>(), static_cast<long>(lines.size()));
+    EXPECT_EQ(lines.front().substr(76, 18).find(a.banco), 0u) << lines.front();
+  }
 }
 
 COBRANCA_DB_TEST_SUITE(CliGeracao);

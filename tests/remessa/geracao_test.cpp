@@ -175,7 +175,7 @@ TEST_P(Geracao, RefusalsRecordNothingAndLeaveNoFile) {
        "Layout \"CNAB240\" não disponível para o Banco do Brasil."},
       {"UPDATE orvex_fin.conta_corrente SET LAYOUT_REMESSA = 1, UTILIZA_COBREBEMX = 1 "
        "WHERE SEQUENCIAL_CONTA_CORRENTE = 1",
-       msg::kNaoGerado},
+       msg::kCobreBemXIndisponivel},
       // An online account: this batch mixes instruction types, which the
       // service cannot take in one request.
       {"UPDATE orvex_fin.conta_corrente SET UTILIZA_COBREBEMX = 0, TIPO_REMESSA = 'PM' "

@@ -115,10 +115,20 @@ TEST_P(ErpSchemaTest, DemoLoadsOnceAndRefusesASecondLoad) {
   upgradeSchema(db());
   lib().afterConnect();
   EXPECT_FALSE(hasDemo(db()));
-  cobranca::loadDemo(db());
+  // The machine's folder goes where the demo names its folders, whatever
+  // characters it holds; the caller learns which folders to create.
+  const std::string folder = "/home/o'neil/dados demo";
+  const auto folders = cobranca::loadDemo(db(), folder + "/");
+  EXPECT_EQ(folders, (std::vector<std::string>{folder + "/remessa", folder + "/remessa/bb"}));
+  EXPECT_EQ(db().scalar("SELECT DIRETORIO_REMESSA_CONTA FROM orvex_fin.conta_corrente "
+                        "WHERE SEQUENCIAL_CONTA_CORRENTE = 1").asString(),
+            folder + "/remessa/bb");
+  EXPECT_EQ(db().scalar("SELECT NOME_ARQUIVO FROM orvex_fin.remessa WHERE SEQUENCIAL_REMESSA = 1").asString(),
+            folder + "/remessa/CB1202001.REM");
+  EXPECT_EQ(db().scalar("SELECT count(*) FROM orvex_fin.remessa WHERE NOME_ARQUIVO LIKE '%PASTA_DEMO%'").asInt(), 0);
   EXPECT_TRUE(hasDemo(db()));
   const auto titles = db().scalar("SELECT count(*) FROM orvex_fin.titulo_receber").asInt();
-  EXPECT_THROW(cobranca::loadDemo(db()), DbError);
+  EXPECT_THROW(cobranca::loadDemo(db(), test::kDemoFolder), DbError);
   EXPECT_EQ(db().scalar("SELECT count(*) FROM orvex_fin.titulo_receber").asInt(), titles);
   // Keys given explicitly by the demo are behind the sequence.
   EXPECT_GT(lib().proximoSequencial("orvex_fin.sq_remessa"),

@@ -61,5 +61,17 @@ TEST(ConnectionSpec, EnginesAndNoPasswordInWhatIsShown) {
   EXPECT_NE(pg.describe().find("host/erp"), std::string::npos);
 }
 
+TEST(ConnectionSpec, AttachedSchemaFilesAreNamedFromTheWholeFileName) {
+  const std::pair<const char*, const char*> cases[] = {
+      {"/d/cobranca.db", "/d/cobranca.orvex_fin.db"},  // the default keeps its files
+      {"/d/erp.2024", "/d/erp.2024-orvex_fin.db"},
+      {"/d/erp.2025", "/d/erp.2025-orvex_fin.db"},
+      {"/d/erp", "/d/erp-orvex_fin.db"},
+      {"erp.db", "erp.orvex_fin.db"},
+      {":memory:", ":memory:"},
+  };
+  for (const auto& [main, attached] : cases) EXPECT_EQ(attachedSchemaFile(main, "orvex_fin"), attached) << main;
+}
+
 }  // namespace
 }  // namespace cobranca

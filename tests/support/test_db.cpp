@@ -61,7 +61,7 @@ std::string pgTemplate(bool demo) {
           p.serverName = withDatabase(pgServer(), building);
           p.defaultCompany = "1";
           g.connect(p);
-          loadDemo(g.db());
+          loadDemo(g.db(), kDemoFolder);
         }
       }
       admin.exec("ALTER DATABASE " + building + " RENAME TO " + name);
@@ -107,11 +107,11 @@ ScratchDatabase::ScratchDatabase(Engine engine, Content content) : engine_(engin
     LoginParams p;
     p.serverName = server_;
     p.defaultCompany = "1";
-    g.connectRaw(p);
+    g.connectRaw(p, true);
     upgradeSchema(g.db());
     if (content == Content::demo) {
       g.afterConnect();
-      loadDemo(g.db());
+      loadDemo(g.db(), kDemoFolder);
     }
   }
 }
@@ -141,7 +141,7 @@ void DbTest::SetUp() {
                                     : ScratchDatabase::Content::schema;
   scratch_ = std::make_unique<ScratchDatabase>(GetParam(), content);
   if (withSchema_) globalLibrary().connect(login());
-  else globalLibrary().connectRaw(login());
+  else globalLibrary().connectRaw(login(), true);
 }
 
 void DbTest::TearDown() {
@@ -150,7 +150,7 @@ void DbTest::TearDown() {
 }
 
 void DbTest::loadDemo() {
-  cobranca::loadDemo(db());
+  cobranca::loadDemo(db(), kDemoFolder);
   globalLibrary().afterConnect();
 }
 

@@ -14,6 +14,10 @@
 
 namespace cobranca::test {
 
+// The folder the demo's accounts name in test databases. No test creates
+// it: a test that writes files points the account at its own temporary folder.
+inline constexpr const char* kDemoFolder = "/tmp/cobranca-demo";
+
 std::vector<Engine> availableEngines();
 std::string engineName(const testing::TestParamInfo<Engine>& info);
 

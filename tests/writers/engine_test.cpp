@@ -75,7 +75,10 @@ constexpr auto kBase = record<20>({{1, 1, lit("1")}, {2, 4, lit("AAAA")}, {6, 5,
                                    {15, 6, sequence()}});
 constexpr auto kDerived = derive(kBase, {{2, 9, lit("XXXXXXXXX")}, {11, 4, lit("0000")}});
 constexpr auto kWider = extend<24>(kBase, {{21, 4, lit("ZZZZ")}});
+// Adjacent changes may split one base field (BBBBB into 2 + 3 positions).
+constexpr auto kSplit = derive(kBase, {{6, 2, lit("XY")}, {8, 3, blanks()}});
 static_assert(kDerived.count == 4 && kDerived.width == 20);
+static_assert(kSplit.count == 6 && kSplit.width == 20);
 static_assert(kWider.count == 6 && kWider.width == 24);
 
 TEST(DerivedRecords, ChangesReplaceTheFieldsTheyCover) {
@@ -86,6 +89,9 @@ TEST(DerivedRecords, ChangesReplaceTheFieldsTheyCover) {
   out.clear();
   BoundRecord(RecordRef(kWider), ds).emit(Row(ds, 0), 7, out);
   EXPECT_EQ(out, "1AAAABBBBB    000007ZZZZ");
+  out.clear();
+  BoundRecord(RecordRef(kSplit), ds).emit(Row(ds, 0), 7, out);
+  EXPECT_EQ(out, "1AAAAXY       000007");
 }
 
 // --- Whole files through the engine -------------------------------------------
@@ -146,6 +152,46 @@ TEST_F(EngineRun, NumberingConventions) {
     EXPECT_EQ(lines(), c.expected);
     EXPECT_EQ(ctx.registros, static_cast<long>(c.expected.size()));
   }
+}
+
+// A value derived once per file (a lookup by the first row) that the rules
+// of every record read; a rule's refusal of a value names the title.
+int prepared = 0;
+FileValues prepareOnce(const WriterContext&, const Row& first) {
+  ++prepared;
+  return {"P" + first.text("SEQUENCIAL_LINHA")};
+}
+std::string fileValue(const Emission& e) { return e.file && !e.file->empty() ? e.file->front() : "-"; }
+std::string refuseThird(const Row& row) {
+  if (row.text("SEQUENCIAL_LINHA") == "000004") throw RowRefused{"o valor \"x\" não serve", true};
+  return "1";
+}
+constexpr auto kP = record<12>({{1, 1, lit("1")}, {2, 7, rule(fileValue, "valor do arquivo").blanks()},
+                                {9, 1, rule(refuseThird, "teste").zeros()}, {10, 3, blanks()}});
+
+TEST_F(EngineRun, PerFileValuesAndRefusalsNamingTheTitle) {
+  rows = Dataset({"SEQUENCIAL_LINHA", "NUMERO_TITULO"});
+  rows.appendRow({"000002", "T-1"});
+  rows.appendRow({"000003", "T-2"});
+  WriterDef def{.bankText = "o Banco Teste",
+                .layouts = {{.indexes = {1}, .header = kH, .perRow = {{kP}}, .trailer = kH}},
+                .prepare = prepareOnce};
+  ctx.rgLayout = 1;
+  prepared = 0;
+  runWriter(def, ctx);
+  EXPECT_EQ(prepared, 1);
+  const auto l = lines();
+  ASSERT_EQ(l.size(), 4u);
+  EXPECT_EQ(l[1], "1P000002" "1   ");
+  EXPECT_EQ(l[2], "1P000002" "1   ");
+
+  rows.appendRow({"000004", "T-3"});
+  fs::remove(ctx.nome_arquivo);
+  EXPECT_THROW(runWriter(def, ctx), Abort);
+  ASSERT_EQ(ui.shown.size(), 1u);
+  EXPECT_EQ(ui.shown[0].text,
+            "Não foi possível gerar o arquivo de remessa: o valor \"x\" não serve do registro 4.\rTítulo: T-3");
+  EXPECT_TRUE(fs::is_empty(dir));
 }
 
 // CNAB 240: one lot, three segments a row.

@@ -42,6 +42,16 @@ class EveryWriter : public test::DbTest {
     dir_ = ::mkdtemp(t);
     rows_ = qryRemessaCNAB400(db(), 1, test::novaRemessaDemo(db()));
     ASSERT_GE(rows_.size(), 2u);
+    // The Banco do Brasil batch's nosso números have 17 digits; the
+    // narrowest layout (banespa) has 8 and refuses a longer one, naming the
+    // title. Every layout cuts or pads an 8-digit one.
+    for (std::size_t i = 0; i < rows_.size(); ++i) {
+      const std::string n = rows_.at(i, "NOSSO_NUMERO").asString();
+      rows_ = withValue(rows_, i, "NOSSO_NUMERO", n.size() > 8 ? n.substr(n.size() - 8) : n);
+    }
+    // Record 7's lookup of the drawer's address (writers that send it).
+    registro7_ = Dataset({"endereco", "cep", "cidade", "uf"});
+    registro7_.appendRow({"Rua Nereu Ramos, 75, Centro                  ", "89801023", "Chapecó             ", "SC"});
   }
   void TearDown() override {
     fs::remove_all(dir_);
@@ -55,6 +65,7 @@ class EveryWriter : public test::DbTest {
     ctx_.qryRemessaCNAB400 = &rows;
     ctx_.rgLayout = layout;
     ctx_.ui = &ui_;
+    ctx_.Q_BradescoRegistro7 = [this](const std::string&) { return registro7_; };
     WriterContext* screen = &ctx_;
     try {
       e.entry(&screen);
@@ -65,13 +76,15 @@ class EveryWriter : public test::DbTest {
   }
   // The batch of the demo account that sends this writer's files on this
   // layout index, when it has at least minRows rows; else the Banco do
-  // Brasil batch.
+  // Brasil batch. Of several accounts the latest: Santander account 4
+  // keeps a return file's nosso números (letters, which the writer refuses
+  // naming the title), account 16 is the one whose batches are sent.
   Dataset& rowsFor(const RegisteredExport& e, int index, std::size_t minRows = 1) {
     const Dataset accounts = db().query(
         "SELECT cc.SEQUENCIAL_CONTA_CORRENTE, ag.CODIGO_BANCO FROM orvex_fin.conta_corrente cc "
         "JOIN orvex_fin.agencia ag ON ag.SEQUENCIAL_AGENCIA = cc.SEQUENCIAL_AGENCIA "
         "WHERE cc.REMESSA_COBRANCA_ELETRONICA = :nome AND cc.LAYOUT_REMESSA = :layout "
-        "ORDER BY cc.SEQUENCIAL_CONTA_CORRENTE",
+        "ORDER BY cc.SEQUENCIAL_CONTA_CORRENTE DESC",
         {{"nome", std::string(e.name)}, {"layout", static_cast<long long>(index)}});
     if (accounts.empty()) return rows_;
     const long long conta = accounts.at(0, "SEQUENCIAL_CONTA_CORRENTE").asInt();
@@ -90,6 +103,7 @@ class EveryWriter : public test::DbTest {
 
   fs::path dir_;
   Dataset rows_;
+  Dataset registro7_;
   std::map<long long, Dataset> ownRows_;
   WriterContext ctx_;
   test::ScriptedUi ui_;
@@ -148,7 +162,7 @@ TEST_P(EveryWriter, WritesSoundFilesAndRefusesCleanly) {
     EXPECT_TRUE(faults.empty()) << faults.front();
     fs::remove(ctx_.nome_arquivo);
   }
-  EXPECT_GE(writers, 4u);
+  EXPECT_GE(writers, 18u);
 }
 
 COBRANCA_DB_TEST_SUITE(EveryWriter);
