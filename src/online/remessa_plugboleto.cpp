@@ -235,6 +235,16 @@ void RemessaPlugBoleto::remove() {
     }
     db_.exec("SELECT \"orvex_fin.pkg_instrucao_titulo.remove_instrucao_remessa\"()");
     lib_.limpaClausulaIn(0);
+    // A batch of this run that the removal left empty goes with it: the
+    // batch list's clean-up spares batches created a moment ago (another
+    // user's, about to be filled), but these are the wizard's own, never sent.
+    db_.exec(
+        "DELETE FROM orvex_fin.remessa WHERE DATA_ENVIO IS NULL AND SEQUENCIAL_REMESSA IN "
+        "(SELECT K.NUMERO FROM orvex.clausula_in K WHERE K.CHAVE = 99) "
+        "AND NOT EXISTS (SELECT 1 FROM orvex_fin.instrucao_titulo I WHERE I.SEQUENCIAL_REMESSA = "
+        "orvex_fin.remessa.SEQUENCIAL_REMESSA) "
+        "AND NOT EXISTS (SELECT 1 FROM orvex_fin.parametros_cobranca P WHERE P.SEQUENCIAL_REMESSA = "
+        "orvex_fin.remessa.SEQUENCIAL_REMESSA)");
     tx.commit();
   }
   lista.Main.refresh();
