@@ -57,7 +57,7 @@ void addDbCommands(CLI::App& app, Context& ctx) {
     }
     const int after = schemaVersion(g.db());
     if (ctx.json) {
-      std::cout << nlohmann::json{{"banco", g.db().spec().describe()},
+      std::cout << nlohmann::json{{"banco", g.db().connection().describe()},
                                   {"versao_anterior", before},
                                   {"versao", after},
                                   {"migracoes_aplicadas", applied},
@@ -66,7 +66,7 @@ void addDbCommands(CLI::App& app, Context& ctx) {
                        .dump(2)
                 << '\n';
     } else {
-      std::cout << "Banco: " << g.db().spec().describe() << "\nEsquema: versão " << after << " ("
+      std::cout << "Banco: " << g.db().connection().describe() << "\nEsquema: versão " << after << " ("
                 << applied << " migração(ões) aplicada(s))\n";
       if (loaded) std::cout << "Dados de demonstração carregados.\n";
       else if (demo) std::cout << "Dados de demonstração já presentes.\n";
@@ -84,14 +84,14 @@ void addDbCommands(CLI::App& app, Context& ctx) {
       nlohmann::json tables = nlohmann::json::object();
       for (std::size_t i = 0; i < counts.size(); ++i) tables[counts.row(i)[0].asString()] = counts.row(i)[1].asInt();
       std::cout << nlohmann::json{{"motor", engine},
-                                  {"banco", d.spec().describe()},
+                                  {"banco", d.connection().describe()},
                                   {"versao_esquema", schemaVersion(d)},
                                   {"empresa", g.empresaAtual()},
                                   {"tabelas", tables}}
                        .dump(2)
                 << '\n';
     } else {
-      std::cout << "Motor:   " << engine << "\nBanco:   " << d.spec().describe()
+      std::cout << "Motor:   " << engine << "\nBanco:   " << d.connection().describe()
                 << "\nEsquema: versão " << schemaVersion(d) << "\nEmpresa: " << g.empresaAtual() << "\n\n";
       printTable(std::cout, counts);
     }

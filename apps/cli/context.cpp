@@ -23,26 +23,26 @@ GlobalLibrary& Context::rawSession() {
   auto& g = globalLibrary();
   if (g.connected()) return g;
   const LoginParams p = login();
-  ConnectionSpec spec;
+  ConnectionInfo conn;
   try {
-    spec = ConnectionSpec::parse(p.serverName);
-    spec.password = p.password;
+    conn = ConnectionInfo::parse(p.serverName);
+    conn.password = p.password;
   } catch (const DbError& e) {
     throw CliError(e.what());
   }
   try {
     g.connectRaw(p, create);
   } catch (const MissingDatabase&) {
-    throw CliError("O banco " + spec.describe() + " não existe; crie-o com 'cobranca db init'.");
+    throw CliError("O banco " + conn.describe() + " não existe; crie-o com 'cobranca db init'.");
   } catch (const std::exception& e) {
-    throw CliError("Não foi possível conectar a " + spec.describe() + ": " + spec.mask(e.what()));
+    throw CliError("Não foi possível conectar a " + conn.describe() + ": " + conn.mask(e.what()));
   }
   return g;
 }
 
 GlobalLibrary& Context::session() {
   auto& g = rawSession();
-  const std::string where = g.db().spec().describe();
+  const std::string where = g.db().connection().describe();
   if (schemaVersion(g.db()) == 0)
     throw CliError("O banco " + where + " não tem o esquema do ERP; execute 'cobranca db init'.");
   try {

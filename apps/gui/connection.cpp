@@ -19,13 +19,13 @@ std::optional<std::string> conectar(const Conexao& c) {
     // A connection text that is neither a path nor a URL is refused by the
     // parse itself; its message never repeats the text.
     try {
-      const ConnectionSpec spec = ConnectionSpec::parse(p.serverName);
-      return "Não foi possível conectar a " + spec.describe() + ": " + spec.mask(e.what());
+      const ConnectionInfo conn = ConnectionInfo::parse(p.serverName);
+      return "Não foi possível conectar a " + conn.describe() + ": " + conn.mask(e.what());
     } catch (const std::exception&) {
       return std::string(e.what());
     }
   }
-  const std::string onde = g.db().spec().describe();
+  const std::string onde = g.db().connection().describe();
   if (schemaVersion(g.db()) == 0)
     return "O banco " + onde + " não tem o esquema do ERP; execute 'cobranca db init'.";
   try {

@@ -33,7 +33,7 @@ const RegisteredExport* findExport(std::string_view name) {
   return nullptr;
 }
 
-const std::vector<std::string_view>& specifiedWriterNames() {
+const std::vector<std::string_view>& hostWriterNames() {
   static const std::vector<std::string_view> names = {
       "abc_brasil", "abc_brasilv2", "athena", "banconordeste", "banespa", "banestes", "bic", "bocombbm",
       "bradesco", "bradesco_factoring", "bradesco_sacador", "bradesco_sacador_registro7", "brasil",
@@ -48,7 +48,7 @@ const std::vector<std::string_view>& specifiedWriterNames() {
   return names;
 }
 
-const std::vector<std::string_view>& specifiedReaderNames() {
+const std::vector<std::string_view>& hostReaderNames() {
   static const std::vector<std::string_view> names = {
       "abc_brasil", "athena", "banconordeste", "banespa", "banestes", "bic", "bocombbm", "bradesco", "brasil",
       "caixa", "caixav2", "citibank", "cnab240", "correspondente_autbank", "creditpartners", "cruzeirodosul",

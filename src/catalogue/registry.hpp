@@ -29,7 +29,7 @@ const std::vector<RegisteredExport>& registeredExports();
 const RegisteredExport* findExport(std::string_view name);
 
 // The names the host's export table lists: 71 writers, 51 readers.
-const std::vector<std::string_view>& specifiedWriterNames();
-const std::vector<std::string_view>& specifiedReaderNames();
+const std::vector<std::string_view>& hostWriterNames();
+const std::vector<std::string_view>& hostReaderNames();
 
 }  // namespace cobranca

@@ -89,7 +89,7 @@ ReturnServices::ReturnServices(GlobalLibrary& session, ReturnBatch batch, Ui& ui
 
 ReturnServices::~ReturnServices() = default;
 
-PreparedQuery& ReturnServices::prepared(const char* name, std::string_view sql, std::vector<ParamSpec> params) {
+PreparedQuery& ReturnServices::prepared(const char* name, std::string_view sql, std::vector<ParamDef> params) {
   auto it = statements_.find(name);
   if (it == statements_.end())
     it = statements_.emplace(name, std::make_unique<PreparedQuery>(db_, sql, std::move(params))).first;

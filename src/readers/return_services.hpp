@@ -46,7 +46,7 @@ class ReturnServices : public ReturnLookups {
   void endRecord(bool succeeded) override;
 
  private:
-  PreparedQuery& prepared(const char* name, std::string_view sql, std::vector<ParamSpec> params);
+  PreparedQuery& prepared(const char* name, std::string_view sql, std::vector<ParamDef> params);
   double digitsMatch(const std::string& digits, double account, int bank);
   double printedFormMatch(std::string_view nossoNumero, int bank);
   std::string descricaoInstrucao(int code);

@@ -179,8 +179,8 @@ std::size_t userInfoEnd(std::string_view url) {
 
 }  // namespace
 
-ConnectionSpec ConnectionSpec::parse(std::string_view server) {
-  ConnectionSpec s;
+ConnectionInfo ConnectionInfo::parse(std::string_view server) {
+  ConnectionInfo s;
   std::string_view v = server;
   while (!v.empty() && std::isspace(static_cast<unsigned char>(v.front()))) v.remove_prefix(1);
   while (!v.empty() && std::isspace(static_cast<unsigned char>(v.back()))) v.remove_suffix(1);
@@ -196,11 +196,11 @@ ConnectionSpec ConnectionSpec::parse(std::string_view server) {
   } else {
     s.target = std::string(v);
   }
-  if (s.engine == Engine::sqlite && s.target.empty()) s.target = ConnectionSpec::parse(defaultServer()).target;
+  if (s.engine == Engine::sqlite && s.target.empty()) s.target = ConnectionInfo::parse(defaultServer()).target;
   return s;
 }
 
-std::string ConnectionSpec::mask(std::string_view text) const {
+std::string ConnectionInfo::mask(std::string_view text) const {
   std::vector<std::string> secrets;
   auto add = [&](std::string_view raw) {
     if (raw.empty()) return;
@@ -258,7 +258,7 @@ int lockWaitSeconds() {
   return static_cast<int>(n);
 }
 
-std::string ConnectionSpec::describe() const {
+std::string ConnectionInfo::describe() const {
   if (engine == Engine::sqlite) return "sqlite:" + target;
   // Drop any password the URL itself carries, wherever it stands.
   std::string t = target;
@@ -296,39 +296,39 @@ std::string defaultServer() {
   return "sqlite:" + (fs::path(userDataFolder()) / "cobranca.db").string();
 }
 
-Db::Db(const ConnectionSpec& spec) : spec_(spec), sql_(std::make_unique<soci::session>()) {
+Db::Db(const ConnectionInfo& conn) : conn_(conn), sql_(std::make_unique<soci::session>()) {
   try {
     open();
   } catch (const DbError& e) {
     // An engine may repeat the connection text in its message.
     if (dynamic_cast<const MissingDatabase*>(&e)) throw;
-    throw DbError(spec_.mask(e.what()));
+    throw DbError(conn_.mask(e.what()));
   }
 }
 
 void Db::open() {
   guarded([&] {
-    if (spec_.engine == Engine::sqlite) {
-      fs::path main(spec_.target);
-      if (spec_.target != ":memory:") {
+    if (conn_.engine == Engine::sqlite) {
+      fs::path main(conn_.target);
+      if (conn_.target != ":memory:") {
         std::error_code ec;
-        if (!spec_.create && !fs::exists(main, ec))
-          throw MissingDatabase("O banco de dados " + spec_.describe() + " não existe.");
-        if (spec_.create && main.has_parent_path()) fs::create_directories(main.parent_path());
+        if (!conn_.create && !fs::exists(main, ec))
+          throw MissingDatabase("O banco de dados " + conn_.describe() + " não existe.");
+        if (conn_.create && main.has_parent_path()) fs::create_directories(main.parent_path());
       }
-      sql_->open(soci::sqlite3, "db=\"" + spec_.target + "\" timeout=" + std::to_string(lockWaitSeconds()) + " synchronous=normal");
+      sql_->open(soci::sqlite3, "db=\"" + conn_.target + "\" timeout=" + std::to_string(lockWaitSeconds()) + " synchronous=normal");
       exec("PRAGMA foreign_keys = ON");
       for (const auto& schema : erpSchemas())
-        exec("ATTACH DATABASE :f AS " + schema, {{"f", attachedSchemaFile(spec_.target, schema)}});
+        exec("ATTACH DATABASE :f AS " + schema, {{"f", attachedSchemaFile(conn_.target, schema)}});
       routines_ = std::make_unique<SqliteRoutines>(*this);
     } else {
-      std::string target = spec_.target;
-      if (!spec_.user.empty() || !spec_.password.empty()) {
+      std::string target = conn_.target;
+      if (!conn_.user.empty() || !conn_.password.empty()) {
         target += target.find('?') == std::string::npos ? '?' : '&';
-        if (!spec_.user.empty()) target += "user=" + percentEncode(spec_.user);
-        if (!spec_.password.empty()) {
-          if (!spec_.user.empty()) target += '&';
-          target += "password=" + percentEncode(spec_.password);
+        if (!conn_.user.empty()) target += "user=" + percentEncode(conn_.user);
+        if (!conn_.password.empty()) {
+          if (!conn_.user.empty()) target += '&';
+          target += "password=" + percentEncode(conn_.password);
         }
       }
       sql_->open(soci::postgresql, target);
@@ -340,7 +340,7 @@ void Db::open() {
 Db::~Db() = default;
 
 void* Db::sqliteHandle() {
-  if (spec_.engine != Engine::sqlite) return nullptr;
+  if (conn_.engine != Engine::sqlite) return nullptr;
   return static_cast<soci::sqlite3_session_backend*>(sql_->get_backend())->conn_;
 }
 
@@ -415,7 +415,7 @@ Value Db::scalar(std::string_view sqlText, const Params& params) {
 
 void Db::script(std::string_view text) {
   guarded([&] {
-    if (spec_.engine == Engine::sqlite) {
+    if (conn_.engine == Engine::sqlite) {
       char* err = nullptr;
       const std::string s(text);
       if (sqlite_api::sqlite3_exec(static_cast<sqlite_api::sqlite3*>(sqliteHandle()), s.c_str(), nullptr, nullptr, &err) != SQLITE_OK) {
@@ -446,7 +446,7 @@ void Db::begin() {
     // first reads and later writes cannot wait for another writer (SQLite
     // refuses it at once with "database is locked" to avoid a deadlock),
     // whereas a writer that asks first queues behind the busy timeout.
-    if (spec_.engine == Engine::sqlite) *sql_ << "BEGIN IMMEDIATE";
+    if (conn_.engine == Engine::sqlite) *sql_ << "BEGIN IMMEDIATE";
     else sql_->begin();
     return 0;
   });

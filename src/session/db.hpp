@@ -45,7 +45,7 @@ class MissingDatabase : public DbError {
   using DbError::DbError;
 };
 
-struct ConnectionSpec {
+struct ConnectionInfo {
   Engine engine = Engine::sqlite;
   std::string target;  // SQLite main file path, or the PostgreSQL URL
   std::string user;
@@ -57,7 +57,7 @@ struct ConnectionSpec {
   // Anything else (a NAME=VALUE connection string, another scheme) is
   // refused with a DbError that does not repeat the text, as it may hold a
   // password.
-  static ConnectionSpec parse(std::string_view server);
+  static ConnectionInfo parse(std::string_view server);
   // What may be shown to a person: never the password.
   std::string describe() const;
   // `text` with every password this connection carries replaced by "***",
@@ -87,13 +87,13 @@ class SqliteRoutines;  // the ERP routines registered on a SQLite connection
 
 class Db {
  public:
-  explicit Db(const ConnectionSpec& spec);
+  explicit Db(const ConnectionInfo& conn);
   ~Db();
   Db(const Db&) = delete;
   Db& operator=(const Db&) = delete;
 
-  Engine engine() const { return spec_.engine; }
-  const ConnectionSpec& spec() const { return spec_; }
+  Engine engine() const { return conn_.engine; }
+  const ConnectionInfo& connection() const { return conn_; }
   soci::session& session() { return *sql_; }
 
   Dataset query(std::string_view sql, const Params& params = {});
@@ -123,7 +123,7 @@ class Db {
  private:
   void open();
 
-  ConnectionSpec spec_;
+  ConnectionInfo conn_;
   std::unique_ptr<soci::session> sql_;
   std::unique_ptr<SqliteRoutines> routines_;
   int txDepth_ = 0;

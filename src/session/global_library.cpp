@@ -66,11 +66,11 @@ LoginParams LoginParams::parse(std::string_view text) {
 
 void GlobalLibrary::connectRaw(const LoginParams& login, bool create) {
   db_.reset();
-  ConnectionSpec spec = ConnectionSpec::parse(login.serverName);
-  spec.user = login.userName;
-  spec.password = login.password;
-  spec.create = create;
-  auto db = std::make_unique<Db>(spec);
+  ConnectionInfo conn = ConnectionInfo::parse(login.serverName);
+  conn.user = login.userName;
+  conn.password = login.password;
+  conn.create = create;
+  auto db = std::make_unique<Db>(conn);
   if (auto* r = db->sqliteRoutines(); r && !login.userName.empty()) r->user = login.userName;
   db_ = std::move(db);
   defaultCompany_ = login.defaultCompany;

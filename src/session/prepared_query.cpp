@@ -9,7 +9,7 @@
 namespace cobranca {
 
 struct PreparedQuery::Impl {
-  std::vector<ParamSpec> specs;
+  std::vector<ParamDef> defs;
   // Sized once: SOCI keeps the addresses of these between runs.
   std::vector<double> numbers;
   std::vector<long long> integers;
@@ -33,11 +33,11 @@ auto guarded(F&& f) -> decltype(f()) {
 }
 }  // namespace
 
-PreparedQuery::PreparedQuery(Db& db, std::string_view sql, std::vector<ParamSpec> params)
+PreparedQuery::PreparedQuery(Db& db, std::string_view sql, std::vector<ParamDef> params)
     : impl_(std::make_unique<Impl>()) {
   Impl& m = *impl_;
-  m.specs = std::move(params);
-  const std::size_t n = m.specs.size();
+  m.defs = std::move(params);
+  const std::size_t n = m.defs.size();
   m.numbers.assign(n, 0.0);
   m.integers.assign(n, 0);
   m.texts.assign(n, std::string());
@@ -45,10 +45,10 @@ PreparedQuery::PreparedQuery(Db& db, std::string_view sql, std::vector<ParamSpec
   guarded([&] {
     auto p = (db.session().prepare << std::string(sql));
     for (std::size_t i = 0; i < n; ++i) {
-      switch (m.specs[i].kind) {
-        case ParamKind::number: p, soci::use(m.numbers[i], m.indicators[i], m.specs[i].name); break;
-        case ParamKind::integer: p, soci::use(m.integers[i], m.indicators[i], m.specs[i].name); break;
-        case ParamKind::text: p, soci::use(m.texts[i], m.indicators[i], m.specs[i].name); break;
+      switch (m.defs[i].kind) {
+        case ParamKind::number: p, soci::use(m.numbers[i], m.indicators[i], m.defs[i].name); break;
+        case ParamKind::integer: p, soci::use(m.integers[i], m.indicators[i], m.defs[i].name); break;
+        case ParamKind::text: p, soci::use(m.texts[i], m.indicators[i], m.defs[i].name); break;
       }
     }
     p, soci::into(m.row);
@@ -61,11 +61,11 @@ PreparedQuery::~PreparedQuery() = default;
 
 Dataset PreparedQuery::run(const std::vector<Value>& values) {
   Impl& m = *impl_;
-  if (values.size() != m.specs.size()) throw DbError("PreparedQuery: wrong number of values");
+  if (values.size() != m.defs.size()) throw DbError("PreparedQuery: wrong number of values");
   for (std::size_t i = 0; i < values.size(); ++i) {
     const Value& v = values[i];
     m.indicators[i] = v.isNull() ? soci::i_null : soci::i_ok;
-    switch (m.specs[i].kind) {
+    switch (m.defs[i].kind) {
       case ParamKind::number: m.numbers[i] = v.asDouble(); break;
       case ParamKind::integer: m.integers[i] = v.asInt(); break;
       case ParamKind::text: m.texts[i] = v.asString(); break;

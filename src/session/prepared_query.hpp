@@ -15,7 +15,7 @@ namespace cobranca {
 // text as text (dates as their ISO text).
 enum class ParamKind { number, text, integer };
 
-struct ParamSpec {
+struct ParamDef {
   std::string name;
   ParamKind kind;
 };
@@ -24,7 +24,7 @@ class PreparedQuery {
  public:
   // `params` names the :binds of `sql` with the kind each is bound as; a
   // run passes the values in the same order (null binds SQL NULL).
-  PreparedQuery(Db& db, std::string_view sql, std::vector<ParamSpec> params);
+  PreparedQuery(Db& db, std::string_view sql, std::vector<ParamDef> params);
   ~PreparedQuery();
   PreparedQuery(const PreparedQuery&) = delete;
   PreparedQuery& operator=(const PreparedQuery&) = delete;

@@ -111,7 +111,7 @@ SqliteRoutines::SqliteRoutines(Db& db) : db_(db) {
 
 SqliteRoutines::~SqliteRoutines() = default;
 
-PreparedQuery& SqliteRoutines::prepared(std::string_view sql, std::vector<ParamSpec> params) {
+PreparedQuery& SqliteRoutines::prepared(std::string_view sql, std::vector<ParamDef> params) {
   auto it = statements_.find(sql);
   if (it == statements_.end())
     it = statements_.emplace(std::string(sql), std::make_unique<PreparedQuery>(db_, sql, std::move(params))).first;
@@ -123,21 +123,21 @@ Dataset SqliteRoutines::query(std::string_view sql, const Params& params) {
   // prepared()'s key: a NUL never occurs in SQL text).
   std::string key(sql);
   key += '\0';
-  std::vector<ParamSpec> specs;
+  std::vector<ParamDef> defs;
   std::vector<Value> values;
-  specs.reserve(params.size());
+  defs.reserve(params.size());
   values.reserve(params.size());
   for (const auto& p : params) {
     const ParamKind kind = p.value.isInt()      ? ParamKind::integer
                            : p.value.isDouble() ? ParamKind::number
                                                 : ParamKind::text;
     key += kind == ParamKind::integer ? 'i' : kind == ParamKind::number ? 'n' : 't';
-    specs.push_back({p.name, kind});
+    defs.push_back({p.name, kind});
     values.push_back(p.value);
   }
   auto it = statements_.find(key);
   if (it == statements_.end())
-    it = statements_.emplace(std::move(key), std::make_unique<PreparedQuery>(db_, sql, std::move(specs))).first;
+    it = statements_.emplace(std::move(key), std::make_unique<PreparedQuery>(db_, sql, std::move(defs))).first;
   PreparedQuery* statement = it->second.get();
   if (!running_.insert(statement).second) return db_.query(sql, params);
   struct Done {

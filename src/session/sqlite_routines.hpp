@@ -37,7 +37,7 @@ class SqliteRoutines {
   // connection: a routine runs once per row of the statement that calls it,
   // and parsing its SQL each time costs more than running it. The statement
   // must not call the routine that runs it (it would be re-run mid-fetch).
-  PreparedQuery& prepared(std::string_view sql, std::vector<ParamSpec> params);
+  PreparedQuery& prepared(std::string_view sql, std::vector<ParamDef> params);
 
   // What the routines' other lookups use instead of Db::query and
   // Db::scalar: the same binding (integers as integers, other numbers as

@@ -9,26 +9,21 @@
 
 #include "writers/writer_list.hpp"
 
+#include "writers/rule_text.hpp"
+
 namespace cobranca::writers {
 
 namespace abc_rules {
 namespace {
 
-std::string trimmed(std::string s) {
-  const auto b = s.find_first_not_of(' ');
-  if (b == std::string::npos) return {};
-  return s.substr(b, s.find_last_not_of(' ') - b + 1);
-}
+using namespace rule_text;
+
 
 std::string firstOf(std::string s, std::size_t n) {
   if (s.size() > n) s.resize(n);
   return s;
 }
 
-std::string zeroPadded(std::string s, std::size_t n) {
-  if (s.size() < n) s.insert(0, n - s.size(), '0');
-  return s;
-}
 
 bool viaItau(const Row& row) { return row.integer("CODIGO_BANCO_REMESSA") == 341; }
 bool tituloBradesco(const Row& row) { return row.integer("CODIGO_BANCO") == 237; }
@@ -36,7 +31,7 @@ bool carteiraSeis(const Row& row) { return trimmed(row.text("CARTEIRA_IMPRESSAO"
 bool semCorrespondente(const Row& row) { return trimmed(row.text("NOSSO_NUMERO_BCOCORRESPONDENTE")).empty(); }
 
 std::string multaTexto(const Row& row) {
-  return "2" + zeroPadded(firstOf(row.text("PORCENTAGEM_MULTA_4C"), 13), 13) + "01";
+  return "2" + retZero(firstOf(row.text("PORCENTAGEM_MULTA_4C"), 13), 13) + "01";
 }
 
 }  // namespace

@@ -9,28 +9,16 @@
 
 #include "writers/writer_list.hpp"
 
+#include "writers/rule_text.hpp"
+
 namespace cobranca::writers {
 namespace bradesco_rules {
 namespace {
 
-// FormataCampo(value, "N", n, true): trimmed, zeros in front, first n.
-std::string numeric(std::string s, std::size_t n) {
-  const auto b = s.find_first_not_of(' ');
-  s = b == std::string::npos ? std::string() : s.substr(b, s.find_last_not_of(' ') - b + 1);
-  if (s.size() < n) s.insert(0, n - s.size(), '0');
-  s.resize(n);
-  return s;
-}
+using namespace rule_text;
 
-std::string trimmed(std::string s) {
-  const auto b = s.find_first_not_of(' ');
-  if (b == std::string::npos) return {};
-  return s.substr(b, s.find_last_not_of(' ') - b + 1);
-}
 
-bool discountedWithoutAbatementOnly(const Row& row) {
-  return row.number("POSSUE_APENAS_INST_ABATIMENTO") == 0 && row.number("TIPO_COBRANCA") == 2;
-}
+
 
 }  // namespace
 
@@ -68,17 +56,21 @@ std::string especie(const Row& row) {
 std::string aceite(const Row& row) { return row.text("ACEITE_COBRANCA") == "S" ? "A" : "N"; }
 
 std::string desconto(const Row& row) {
-  if (!discountedWithoutAbatementOnly(row)) return row.text("VALOR_DESCONTO");
+  if (!descontada(row)) return row.text("VALOR_DESCONTO");
   const double sum = row.number("VALOR_DESCONTO") + row.number("VALOR_ABATIMENTO");
   return std::to_string(std::llround(sum));
 }
 
 std::string abatimento(const Row& row) {
-  return discountedWithoutAbatementOnly(row) ? std::string() : row.text("VALOR_ABATIMENTO");
+  return descontada(row) ? std::string() : row.text("VALOR_ABATIMENTO");
 }
 
 std::string sacadorAvalista(const Row& row) {
   return row.integer("IMPRIME_SACADOR_AVALISTA") == 1 ? row.text("SACADOR_AVALISTA") : std::string();
+}
+
+bool descontada(const Row& row) {
+  return row.number("POSSUE_APENAS_INST_ABATIMENTO") == 0 && row.number("TIPO_COBRANCA") == 2;
 }
 
 bool cnab400(const Emission& e) { return e.row.integer("LAYOUT_REMESSA") != 2; }

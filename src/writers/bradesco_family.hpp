@@ -39,6 +39,9 @@ std::string desconto(const Row& row);
 std::string abatimento(const Row& row);
 // Positions 335-394: the guarantor's name when the account sends one.
 std::string sacadorAvalista(const Row& row);
+// A discounted-collection title (type 2) in an instruction that is not only
+// an abatement: discount and abatement travel together as the discount.
+bool descontada(const Row& row);
 // Which detail a row gets: 400 positions, or 444 with the NF-e access key.
 bool cnab400(const Emission& e);
 bool cnab444(const Emission& e);

@@ -9,15 +9,14 @@
 #include "writers/bradesco_family.hpp"
 #include "writers/writer_list.hpp"
 
+#include "writers/rule_text.hpp"
+
 namespace cobranca::writers {
 namespace bradesco_rules {
 namespace {
 
-std::string trimmed(std::string s) {
-  const auto b = s.find_first_not_of(' ');
-  if (b == std::string::npos) return {};
-  return s.substr(b, s.find_last_not_of(' ') - b + 1);
-}
+using namespace rule_text;
+
 
 // The first n characters of a UTF-8 text (never half a character).
 std::string firstChars(const std::string& s, std::size_t n) {
@@ -40,9 +39,6 @@ std::string fit(const std::string& s, std::size_t n) {
   return out;
 }
 
-bool discounted(const Row& row) {
-  return row.number("POSSUE_APENAS_INST_ABATIMENTO") == 0 && row.number("TIPO_COBRANCA") == 2;
-}
 
 }  // namespace
 
@@ -53,16 +49,16 @@ std::string foneCliente(const Row& row) {
 }
 
 std::string valorLiquido(const Row& row) {
-  if (!discounted(row)) return row.text("VALOR");
+  if (!descontada(row)) return row.text("VALOR");
   // The amounts are cent counts: the difference is too. A negative one is
   // refused by the field (money), naming the title.
   const double net = row.number("VALOR") - row.number("VALOR_DESCONTO") - row.number("VALOR_ABATIMENTO");
   return std::to_string(std::llround(net));
 }
 
-std::string dataDescontoLiquido(const Row& row) { return discounted(row) ? std::string() : row.text("DATA_DESCONTO"); }
+std::string dataDescontoLiquido(const Row& row) { return descontada(row) ? std::string() : row.text("DATA_DESCONTO"); }
 
-std::string descontoLiquido(const Row& row) { return discounted(row) ? std::string() : row.text("VALOR_DESCONTO"); }
+std::string descontoLiquido(const Row& row) { return descontada(row) ? std::string() : row.text("VALOR_DESCONTO"); }
 
 std::string somaDescontos(const Row& row) {
   return std::to_string(std::llround(row.number("VALOR_DESCONTO") + row.number("VALOR_ABATIMENTO")));

@@ -7,15 +7,14 @@
 #include "writers/record.hpp"
 #include "writers/writer_list.hpp"
 
+#include "writers/rule_text.hpp"
+
 namespace cobranca::writers {
 
 namespace brasil_rules {
 namespace {
 
-std::string retZero(std::string s, std::size_t n) {
-  if (s.size() < n) s.insert(0, n - s.size(), '0');
-  return s;
-}
+using rule_text::retZero;
 
 bool entry(const Row& row) { return retZero(row.text("CODIGO_INSTRUCAO_COBRANCA"), 2) == "01"; }
 

@@ -6,27 +6,23 @@
 //
 // kobold is the base; zfac differs in a handful of fields; trend_bank is
 // zfac with every field trimmed and padded (alphanumerics cut to their
-// width), its own nosso número and the writer counter.
+// width), the Bradesco layout's nosso número and the writer counter.
 #include "writers/factoring.hpp"
 
 #include "session/nosso_numero.hpp"
+#include "writers/bradesco_family.hpp"
 #include "writers/writer_list.hpp"
+
+#include "writers/rule_text.hpp"
 
 namespace cobranca::writers {
 
 namespace factoring_rules {
 namespace {
 
-std::string trimmed(std::string s) {
-  const auto b = s.find_first_not_of(' ');
-  if (b == std::string::npos) return {};
-  return s.substr(b, s.find_last_not_of(' ') - b + 1);
-}
+using namespace rule_text;
 
-std::string zeroPadded(std::string s, std::size_t n) {
-  if (s.size() < n) s.insert(0, n - s.size(), '0');
-  return s;
-}
+
 
 }  // namespace
 
@@ -34,7 +30,7 @@ std::string nossoNumeroKobold(const Row& row) {
   const std::string n = row.text("NOSSO_NUMERO");
   if (n == "." || n == "0") return n;
   const std::string joined =
-      row.text("PREFIXO_AGENCIA") + zeroPadded(row.text("CONTA_CORRENTE"), 5) + row.text("CODIGO_CARTEIRA") + n;
+      row.text("PREFIXO_AGENCIA") + retZero(row.text("CONTA_CORRENTE"), 5) + row.text("CODIGO_CARTEIRA") + n;
   return n + pkg_remessa::numero_titulo_kobold(joined);
 }
 
@@ -50,14 +46,6 @@ std::string sequenciaCinco(const Row& row) {
 std::string foneFinal(const Row& row) {
   const std::string f = row.text("FONE_CLIENTE");
   return f.size() > 10 ? f.substr(f.size() - 10) : f;
-}
-
-std::string nossoNumeroTrend(const Row& row) {
-  std::string n = trimmed(row.text("NOSSO_NUMERO"));
-  for (char& c : n)
-    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
-  if (n.empty() || n == "." || n == "0") return std::string(12, '0');
-  return n;
 }
 
 }  // namespace factoring_rules
@@ -164,7 +152,7 @@ constexpr auto kDetailTrend = record<400>({
     {23, 8, N("CODIGO_EMPRESA_BANCO")},
     {31, 32, A("SEU_NUMERO", 32).upper()},
     {63, 8, zeros()},
-    {71, 12, rule(nossoNumeroTrend, "NOSSO_NUMERO").alpha(12)},
+    {71, 12, rule(bradesco_rules::nossoNumero, "NOSSO_NUMERO").alpha(12)},
     {83, 26, blanks()},
     {109, 2, N("CODIGO_INSTRUCAO_COBRANCA")},
     {111, 10, A("NUMERO_TITULO", 10).upper()},

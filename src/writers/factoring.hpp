@@ -16,9 +16,6 @@ std::string nossoNumeroKobold(const Row& row);
 std::string sequenciaCinco(const Row& row);
 // zfac, positions 176-185: the last 10 characters of the client's phone.
 std::string foneFinal(const Row& row);
-// trend_bank, positions 71-82: the nosso número upper-cased, or twelve zeros
-// when it is empty, "." or "0".
-std::string nossoNumeroTrend(const Row& row);
 }  // namespace factoring_rules
 
 }  // namespace cobranca::writers

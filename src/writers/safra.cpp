@@ -13,16 +13,15 @@
 #include "session/text.hpp"
 #include "writers/writer_list.hpp"
 
+#include "writers/rule_text.hpp"
+
 namespace cobranca::writers {
 
 namespace safra_rules {
 namespace {
 
-std::string trimmed(std::string s) {
-  const auto b = s.find_first_not_of(' ');
-  if (b == std::string::npos) return {};
-  return s.substr(b, s.find_last_not_of(' ') - b + 1);
-}
+using namespace rule_text;
+
 
 // An amount in reais as cents, two decimals and digits only; a negative
 // amount keeps its sign so that the field refuses it.

@@ -9,15 +9,14 @@
 
 #include "writers/writer_list.hpp"
 
+#include "writers/rule_text.hpp"
+
 namespace cobranca::writers {
 namespace santander_rules {
 namespace {
 
-std::string trimmed(const std::string& s) {
-  const auto b = s.find_first_not_of(' ');
-  if (b == std::string::npos) return {};
-  return s.substr(b, s.find_last_not_of(' ') - b + 1);
-}
+using namespace rule_text;
+
 
 bool semMulta(const Row& row) { return !(row.number("VALOR_MULTA") > 0); }
 

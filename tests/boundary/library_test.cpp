@@ -20,20 +20,20 @@ TEST(ClockCheck, ThreeHoursIsTheLimit) {
   EXPECT_FALSE(clockWithinLimit({2026, 12, 15, 8, 59, 59}, local));
 }
 
-TEST(Registry, EveryRegisteredNameIsASpecifiedOne) {
-  std::vector<std::string> specified;
-  for (auto n : specifiedWriterNames()) specified.push_back("ex_gera_remessa_cobranca_" + std::string(n));
-  for (auto n : specifiedReaderNames())
-    specified.push_back(n == "RedFactoring" ? "ex_importa_retorno_RedFactoring"
+TEST(Registry, EveryRegisteredNameIsOneTheHostCalls) {
+  std::vector<std::string> hostNames;
+  for (auto n : hostWriterNames()) hostNames.push_back("ex_gera_remessa_cobranca_" + std::string(n));
+  for (auto n : hostReaderNames())
+    hostNames.push_back(n == "RedFactoring" ? "ex_importa_retorno_RedFactoring"
                                             : "ex_importa_retorno_cobranca_" + std::string(n));
-  EXPECT_EQ(specifiedWriterNames().size(), 71u);
-  EXPECT_EQ(specifiedReaderNames().size(), 51u);
+  EXPECT_EQ(hostWriterNames().size(), 71u);
+  EXPECT_EQ(hostReaderNames().size(), 51u);
   std::vector<std::string> missing;
-  for (const auto& name : specified) {
+  for (const auto& name : hostNames) {
     if (!findExport(name)) missing.push_back(name);
   }
   for (const auto& e : registeredExports()) {
-    EXPECT_NE(std::find(specified.begin(), specified.end(), std::string(e.name)), specified.end()) << e.name;
+    EXPECT_NE(std::find(hostNames.begin(), hostNames.end(), std::string(e.name)), hostNames.end()) << e.name;
   }
   // Not yet registered (a list, not a failure: the families land one by one).
   RecordProperty("unregistered", static_cast<int>(missing.size()));

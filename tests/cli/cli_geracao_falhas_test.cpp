@@ -51,18 +51,18 @@ class CliGeracaoFalhas : public test::DbTest {
   }
   // The batch as the database holds it (a session of the test's own).
   Dataset remessa() {
-    Db db(ConnectionSpec::parse(scratch_->server()));
+    Db db(ConnectionInfo::parse(scratch_->server()));
     return db.query("SELECT NOME_ARQUIVO, DATA_ENVIO FROM orvex_fin.remessa WHERE SEQUENCIAL_REMESSA = :s",
                     {{"s", std::stod(lote)}});
   }
   long long titulosMarcados() {
-    Db db(ConnectionSpec::parse(scratch_->server()));
+    Db db(ConnectionInfo::parse(scratch_->server()));
     return db.scalar("SELECT count(*) FROM orvex_fin.titulo_receber WHERE SEQUENCIAL_CONTA_CORRENTE = 1 "
                      "AND TIPO_REMESSA = 'SM'")
         .asInt();
   }
   void desmarcaTitulos() {
-    Db db(ConnectionSpec::parse(scratch_->server()));
+    Db db(ConnectionInfo::parse(scratch_->server()));
     db.exec("UPDATE orvex_fin.titulo_receber SET TIPO_REMESSA = NULL WHERE SEQUENCIAL_CONTA_CORRENTE = 1");
   }
   // Every file of the folder, hidden ones included.

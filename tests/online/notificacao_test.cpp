@@ -171,7 +171,7 @@ TEST_P(NotificacaoTest, AFailedStepLeavesNothingOfThatNotificationAndTheNextIsSt
 TEST_P(NotificacaoTest, AnAttachmentTheDatabaseRefusesRollsTheNotificationBack) {
   {
     // As the schema's owner: the session's role may not drop tables.
-    Db owner(ConnectionSpec::parse(scratch_->server()));
+    Db owner(ConnectionInfo::parse(scratch_->server()));
     owner.exec("DROP TABLE orvex.notificacao_anexo");
   }
   TNotificacoes n = notificacao();

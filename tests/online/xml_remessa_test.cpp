@@ -269,7 +269,7 @@ TEST_P(XmlRemessaTest, AFailedInvoiceEndsTheRunWithNothingQueuedAndNoFileLeft) {
 
 TEST_P(XmlRemessaTest, AQueueFailureIsReportedAndLeavesNoFile) {
   {
-    Db owner(ConnectionSpec::parse(scratch_->server()));
+    Db owner(ConnectionInfo::parse(scratch_->server()));
     owner.exec("DROP TABLE orvex.notificacao_anexo");
   }
   XmlRemessa x(lib(), opcoes());

@@ -51,7 +51,7 @@ TEST_P(DbValuesTest, ASecondWriterWaitsForTheFirstInsteadOfFailing) {
   // one does the same on its own connection meanwhile. It must queue behind
   // the first and then succeed, never fail with "database is locked".
   db().exec("INSERT INTO orvex.tipos_teste (CHAVE, VALOR) VALUES (1, 0)");
-  Db outra(ConnectionSpec::parse(scratch_->server()));
+  Db outra(ConnectionInfo::parse(scratch_->server()));
   if (!pg()) {
     EXPECT_EQ(outra.scalar("PRAGMA busy_timeout").asInt(), lockWaitSeconds() * 1000);
   }

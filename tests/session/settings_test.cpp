@@ -78,17 +78,17 @@ TEST_F(SettingsTest, StoreNeverWritesThroughAnExistingPath) {
   EXPECT_EQ(files, 3u);  // the settings, the victim and the planted link
 }
 
-TEST(ConnectionSpec, EnginesAndNoPasswordInWhatIsShown) {
-  EXPECT_EQ(ConnectionSpec::parse("sqlite:/a/b.db").engine, Engine::sqlite);
-  EXPECT_EQ(ConnectionSpec::parse("/a/b.db").target, "/a/b.db");
-  auto pg = ConnectionSpec::parse("postgresql://ana:segredo@host/erp?sslmode=require&password=outro");
+TEST(ConnectionInfo, EnginesAndNoPasswordInWhatIsShown) {
+  EXPECT_EQ(ConnectionInfo::parse("sqlite:/a/b.db").engine, Engine::sqlite);
+  EXPECT_EQ(ConnectionInfo::parse("/a/b.db").target, "/a/b.db");
+  auto pg = ConnectionInfo::parse("postgresql://ana:segredo@host/erp?sslmode=require&password=outro");
   EXPECT_EQ(pg.engine, Engine::postgresql);
   EXPECT_EQ(pg.describe().find("segredo"), std::string::npos);
   EXPECT_EQ(pg.describe().find("outro"), std::string::npos);
   EXPECT_NE(pg.describe().find("host/erp"), std::string::npos);
 }
 
-TEST(ConnectionSpec, AttachedSchemaFilesAreNamedFromTheWholeFileName) {
+TEST(ConnectionInfo, AttachedSchemaFilesAreNamedFromTheWholeFileName) {
   const std::pair<const char*, const char*> cases[] = {
       {"/d/cobranca.db", "/d/cobranca.orvex_fin.db"},  // the default keeps its files
       {"/d/erp.2024", "/d/erp.2024-orvex_fin.db"},

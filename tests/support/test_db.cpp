@@ -45,7 +45,7 @@ std::string scriptsFingerprint(bool demo) {
 // lock, as tests run in parallel) and every test database is a copy.
 std::string pgTemplate(bool demo) {
   const std::string name = scriptsFingerprint(demo);
-  Db admin(ConnectionSpec::parse(pgServer()));
+  Db admin(ConnectionInfo::parse(pgServer()));
   admin.exec("SELECT pg_advisory_lock(7571)");
   try {
     if (admin.scalar("SELECT count(*) FROM pg_database WHERE datname = :n", {{"n", name}}).asInt() == 0) {
@@ -53,7 +53,7 @@ std::string pgTemplate(bool demo) {
       admin.exec("DROP DATABASE IF EXISTS " + building);
       admin.exec("CREATE DATABASE " + building);
       {
-        Db db(ConnectionSpec::parse(withDatabase(pgServer(), building)));
+        Db db(ConnectionInfo::parse(withDatabase(pgServer(), building)));
         upgradeSchema(db);
         if (demo) {
           GlobalLibrary g;
@@ -93,7 +93,7 @@ ScratchDatabase::ScratchDatabase(Engine engine, Content content) : engine_(engin
     server_ = "sqlite:" + dir_ + "/cobranca.db";
   } else {
     pgName_ = "cobranca_test_" + tag;
-    Db admin(ConnectionSpec::parse(pgServer()));
+    Db admin(ConnectionInfo::parse(pgServer()));
     if (content == Content::empty) {
       admin.exec("CREATE DATABASE " + pgName_);
     } else {
@@ -121,7 +121,7 @@ ScratchDatabase::~ScratchDatabase() {
     if (engine_ == Engine::sqlite) {
       fs::remove_all(dir_);
     } else {
-      Db admin(ConnectionSpec::parse(pgServer()));
+      Db admin(ConnectionInfo::parse(pgServer()));
       admin.exec("DROP DATABASE IF EXISTS " + pgName_ + " WITH (FORCE)");
     }
   } catch (...) {

@@ -300,7 +300,7 @@ TEST_F(Cnab240Run, BankAndIndexDependentFields) {
   }
 }
 
-// Sicoob's CNAB 240 specifics: the beneficiary choice in both headers only,
+// What Sicoob's CNAB 240 does its own way: the beneficiary choice in both headers only,
 // interest, protest and correspondent nosso número, and names cut.
 TEST_F(Cnab240Run, SicoobCnab240Rules) {
   auto l = run("sicoob",

@@ -11,6 +11,7 @@
 
 #include "support/remittance_check.hpp"
 #include "support/writer_rows.hpp"
+#include "writers/bradesco_family.hpp"
 #include "writers/factoring.hpp"
 #include "writers/row.hpp"
 #include "writers/writer.hpp"
@@ -89,7 +90,7 @@ TEST(FactoringRules, NossoNumeroSequenceAndPhone) {
     const char* text;
   } trend[] = {{"   ", "000000000000"}, {".", "000000000000"}, {"0", "000000000000"}, {" ab12 ", "AB12"}};
   for (const auto& c : trend)
-    EXPECT_EQ(apply(factoring_rules::nossoNumeroTrend, {{"NOSSO_NUMERO", c.nosso}}), c.text) << c.nosso;
+    EXPECT_EQ(apply(bradesco_rules::nossoNumero, {{"NOSSO_NUMERO", c.nosso}}), c.text) << c.nosso;
 }
 
 struct FactoringRun : testing::TestWithParam<const char*> {
