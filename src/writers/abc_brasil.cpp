@@ -7,6 +7,7 @@
 // differences from abc_brasilv2.
 #include "writers/abc_brasil.hpp"
 
+#include "writers/drawer_invoice_records.hpp"
 #include "writers/writer_list.hpp"
 
 #include "writers/rule_text.hpp"
@@ -80,9 +81,6 @@ std::string sacadorAvalista(const Row& row) {
   return row.integer("IMPRIME_SACADOR_AVALISTA") == 1 ? row.text("SACADOR_AVALISTA") : std::string();
 }
 
-bool comSacador(const Emission& e) { return e.row.integer("IMPRIME_SACADOR_AVALISTA") == 1; }
-bool comNota(const Emission& e) { return !e.row.value("NOTA_SAIDA").isNull(); }
-
 }  // namespace abc_rules
 
 namespace {
@@ -150,37 +148,13 @@ constexpr auto kDetailV2 = record<400>({
     {395, 6, sequence()},
 });
 
-constexpr auto kSacador = record<400>({
-    {1, 1, lit("5")},
-    {2, 120, blanks()},
-    {122, 2, col("TIPO_INSCRICAO_EMPRESA").first(2).zeros()},
-    {124, 14, col("INSCRICAO_EMPRESA").first(14).zeros()},
-    {138, 40, nome("LOGRADOURO_SACADOR", 40)},
-    {178, 12, nome("BAIRRO_SACADOR", 12)},
-    {190, 8, col("CEP_SACADOR").first(8).plain().zeros()},
-    {198, 15, nome("CIDADE_SACADOR", 15)},
-    {213, 2, nome("ESTADO_SACADOR", 2)},
-    {215, 180, blanks()},
-    {395, 6, sequence()},
-});
-
-// One invoice a record: a title linked to two invoices comes as two rows.
-constexpr auto kNota = record<400>({
-    {1, 1, lit("4")},
-    {2, 15, col("NOTA_SAIDA").first(15).blanks()},
-    {17, 13, N("VALOR_TOTAL_NOTA_FORMATADO").money()},
-    {30, 8, col("DATA_EMISSAO_NOTA").first(8).blanks()},
-    {38, 44, col("CHAVE_ACESSO_NFE").blanks()},
-    {82, 15, blanks()},
-    {97, 13, zeros()},
+// ABC fills the empty second and third invoice slots' dates and keys with
+// zeros where the other banks leave them blank.
+constexpr auto kNota = derive(kInvoiceRecord4, {
     {110, 8, zeros()},
     {118, 44, zeros()},
-    {162, 15, blanks()},
-    {177, 13, zeros()},
     {190, 8, zeros()},
     {198, 44, zeros()},
-    {242, 153, blanks()},
-    {395, 6, sequence()},
 });
 
 constexpr auto kTrailer = record<400>({
@@ -212,7 +186,7 @@ const WriterDef abc_brasilv2 = {
     .bankText = "o Banco ABC Brasil",
     .layouts = {{.indexes = {1},
                  .header = kHeader,
-                 .perRow = {{kDetailV2}, {kSacador, comSacador}, {kNota, comNota}},
+                 .perRow = {{kDetailV2}, {kDrawerRecord5, withGuarantor}, {kNota, withInvoice}},
                  .trailer = kTrailer,
                  .numbering = Numbering::writerCounter}}};
 

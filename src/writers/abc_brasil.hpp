@@ -9,7 +9,6 @@
 namespace cobranca::writers {
 
 class Row;
-struct Emission;
 
 namespace abc_rules {
 // Positions 63-73: the nosso número of carteira "6" (never for a remittance
@@ -37,9 +36,6 @@ std::string aceite(const Row& row);
 std::string moeda(const Row& row);
 // Positions 352-381: the guarantor's name when the account sends one.
 std::string sacadorAvalista(const Row& row);
-// Records 5 (drawer) and 4 (invoice) of abc_brasilv2.
-bool comSacador(const Emission& e);
-bool comNota(const Emission& e);
 }  // namespace abc_rules
 
 }  // namespace cobranca::writers
