@@ -7,6 +7,7 @@
 // differences from abc_brasilv2.
 #include "writers/abc_brasil.hpp"
 
+#include "writers/invoice_record.hpp"
 #include "writers/writer_list.hpp"
 
 #include "writers/rule_text.hpp"
@@ -164,13 +165,8 @@ constexpr auto kSacador = record<400>({
     {395, 6, sequence()},
 });
 
-// One invoice a record: a title linked to two invoices comes as two rows.
-constexpr auto kNota = record<400>({
-    {1, 1, lit("4")},
-    {2, 15, col("NOTA_SAIDA").first(15).blanks()},
-    {17, 13, N("VALOR_TOTAL_NOTA_FORMATADO").money()},
-    {30, 8, col("DATA_EMISSAO_NOTA").first(8).blanks()},
-    {38, 44, col("CHAVE_ACESSO_NFE").blanks()},
+// Record 4 with its second and third invoice slots left empty.
+constexpr auto kNota = derive(kInvoiceRecord, {
     {82, 15, blanks()},
     {97, 13, zeros()},
     {110, 8, zeros()},
@@ -180,7 +176,6 @@ constexpr auto kNota = record<400>({
     {190, 8, zeros()},
     {198, 44, zeros()},
     {242, 153, blanks()},
-    {395, 6, sequence()},
 });
 
 constexpr auto kTrailer = record<400>({
