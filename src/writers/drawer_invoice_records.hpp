@@ -2,9 +2,9 @@
 // The two CNAB 400 records that several banks accept right after a title's
 // detail: the drawer record "5" (the company's own registration and
 // address, sent when the account prints a guarantor on the boleto) and the
-// invoice record "4" (the title's linked invoice in the first of three
-// 80-position invoice slots). One definition of each, used by every writer
-// that writes it; a bank that fills a slot otherwise derives its own.
+// invoice record "4" (the title's linked invoice, in a single slot or in the
+// first of three 80-position slots). One definition of each, used by every
+// writer that writes it; a bank that fills a slot otherwise derives its own.
 #include "writers/emit.hpp"
 #include "writers/record.hpp"
 #include "writers/row.hpp"
@@ -25,14 +25,23 @@ inline constexpr auto kDrawerRecord5 = record<400>({
     {395, 6, sequence()},
 });
 
-// One invoice a record: a title linked to two invoices comes as two rows.
-// The second and third slots stay empty (blanks, a zero total).
-inline constexpr auto kInvoiceRecord4 = record<400>({
+// Record 4, one invoice a record: a title linked to two invoices comes as
+// two rows. The bank reads the invoice number, its total, its issue date
+// and the NF-e access key from the first slot; the rest of the record is
+// blank.
+inline constexpr auto kInvoiceRecord = record<400>({
     {1, 1, lit("4")},
     {2, 15, col("NOTA_SAIDA").first(15).blanks()},
     {17, 13, col("VALOR_TOTAL_NOTA_FORMATADO").zeros().money()},
     {30, 8, col("DATA_EMISSAO_NOTA").first(8).blanks()},
     {38, 44, col("CHAVE_ACESSO_NFE").blanks()},
+    {82, 313, blanks()},
+    {395, 6, sequence()},
+});
+
+// The three-slot form: the second and third 80-position invoice slots
+// stay empty (blanks, a zero total).
+inline constexpr auto kInvoiceRecord4 = derive(kInvoiceRecord, {
     {82, 15, blanks()},
     {97, 13, zeros()},
     {110, 8, blanks()},
@@ -42,7 +51,6 @@ inline constexpr auto kInvoiceRecord4 = record<400>({
     {190, 8, blanks()},
     {198, 44, blanks()},
     {242, 153, blanks()},
-    {395, 6, sequence()},
 });
 
 // Record 5 follows the detail of a title whose account prints a guarantor.

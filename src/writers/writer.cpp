@@ -146,15 +146,15 @@ void refuseLayout(const WriterContext& ctx, std::string_view institution, bool c
 
 const LayoutDef* WriterDef::layoutFor(int index) const {
   for (const LayoutDef& l : layouts)
-    if (std::find(l.indexes.begin(), l.indexes.end(), index) != l.indexes.end()) return &l;
+    if (l.indexes.empty() || std::find(l.indexes.begin(), l.indexes.end(), index) != l.indexes.end()) return &l;
   return nullptr;
 }
 
 void runWriter(const WriterDef& def, void* screenRef) { runWriter(def, contextOf(screenRef)); }
 
 void runWriter(const WriterDef& def, WriterContext& ctx) {
-  if (!ctx.qryRemessaCNAB400) throw std::invalid_argument("Conjunto de linhas da remessa não aberto.");
-  Dataset& rows = *ctx.qryRemessaCNAB400;
+  if (!(ctx.*def.rows)) throw std::invalid_argument("Conjunto de linhas da remessa não aberto.");
+  Dataset& rows = *(ctx.*def.rows);
   ctx.registros = 0;
   rows.first();
   const LayoutDef* layout = def.layoutFor(ctx.rgLayout);

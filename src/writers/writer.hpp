@@ -72,7 +72,7 @@ struct PerRow {
 };
 
 struct LayoutDef {
-  std::vector<int> indexes;  // the rgLayout values served (1 CNAB 400, 2 CNAB 444 ...)
+  std::vector<int> indexes;  // the rgLayout values served (1 CNAB 400, 2 CNAB 444 ...); empty: any
   RecordRef header;
   RecordRef lotHeader;  // CNAB 240: opens the one lot
   std::vector<PerRow> perRow;
@@ -90,6 +90,9 @@ struct WriterDef {
   // The institution in the CNAB 240 refusal, when it reads otherwise.
   std::string_view cnab240Text;
   std::vector<LayoutDef> layouts;
+  // The row set the writer walks: the unified rows, or the older row set
+  // of a writer that predates them (Q_ArquivoItau, Q_ArquivoReal).
+  Dataset* WriterContext::*rows = &WriterContext::qryRemessaCNAB400;
   // Refusals of the writer's own (the Banco do Brasil convênio length),
   // after the layout index was accepted; calls refuse() to stop.
   void (*checkLayout)(const WriterContext& ctx, const Dataset& rows) = nullptr;

@@ -58,6 +58,9 @@ class WriterRun {
     rows = std::move(r);
     ui.shown.clear();
     ctx.qryRemessaCNAB400 = &rows;
+    // Writers on an older row set read the same rows from their own member.
+    ctx.Q_ArquivoItau = &rows;
+    ctx.Q_ArquivoReal = &rows;
     ctx.rgLayout = layout;
     const auto* e = findExport("ex_gera_remessa_cobranca_" + writer);
     if (!e) throw std::logic_error("writer not registered: " + writer);

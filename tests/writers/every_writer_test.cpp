@@ -14,6 +14,7 @@
 #include "support/remittance_check.hpp"
 #include "support/scripted_ui.hpp"
 #include "support/test_db.hpp"
+#include "writers/older_rows.hpp"
 #include "writers/remessa_rows.hpp"
 #include "writers/writer.hpp"
 
@@ -22,8 +23,10 @@ namespace {
 
 namespace fs = std::filesystem;
 
-// The rows with one column of one row replaced.
+// The rows with one column of one row replaced (unchanged when the row set
+// has no such column: the older row sets name theirs otherwise).
 Dataset withValue(const Dataset& rows, std::size_t row, std::string_view column, Value v) {
+  if (rows.indexOf(column) < 0) return rows;
   Dataset out(rows.fieldNames());
   for (std::size_t i = 0; i < rows.size(); ++i) {
     std::vector<Value> values = rows.row(i);
@@ -63,6 +66,8 @@ class EveryWriter : public test::DbTest {
     ctx_ = WriterContext{};
     ctx_.nome_arquivo = (dir_ / "REMESSA.REM").string();
     ctx_.qryRemessaCNAB400 = &rows;
+    ctx_.Q_ArquivoItau = &rows;
+    ctx_.Q_ArquivoReal = &rows;
     ctx_.rgLayout = layout;
     ctx_.ui = &ui_;
     ctx_.Q_BradescoRegistro7 = [this](const std::string&) { return registro7_; };
@@ -91,10 +96,20 @@ class EveryWriter : public test::DbTest {
     auto found = ownRows_.find(conta);
     if (found == ownRows_.end()) {
       const double chave = test::novaRemessaDemo(db(), conta, "2025-03-10 08:00:00", 50 + conta);
-      found = ownRows_.emplace(conta, qryRemessaCNAB400(db(), accounts.at(0, "CODIGO_BANCO").asInt(), chave)).first;
+      found = ownRows_.emplace(conta, rowSetOf(*e.writer, accounts.at(0, "CODIGO_BANCO").asInt(), chave)).first;
     }
-    return found->second.size() >= minRows ? found->second : rows_;
+    return found->second.size() >= minRows || !readsUnifiedRows(*e.writer) ? found->second : rows_;
   }
+  static bool readsUnifiedRows(const WriterDef& w) { return w.rows == &WriterContext::qryRemessaCNAB400; }
+  // The row set the writer reads, over a batch.
+  Dataset rowSetOf(const WriterDef& w, long long banco, double chave) {
+    if (w.rows == &WriterContext::Q_ArquivoReal) return Q_ArquivoReal(db(), chave);
+    if (w.rows == &WriterContext::Q_ArquivoItau) return Q_ArquivoItau(db(), chave);
+    return qryRemessaCNAB400(db(), banco, chave);
+  }
+  // The layout indexes a writer is run on: those it accepts, or the CNAB
+  // 400 choice for a writer that takes any.
+  static std::vector<int> indexesOf(const LayoutDef& l) { return l.indexes.empty() ? std::vector<int>{1} : l.indexes; }
   std::vector<std::string> leftInFolder() const {
     std::vector<std::string> names;
     for (const auto& f : fs::directory_iterator(dir_)) names.push_back(f.path().filename().string());
@@ -117,10 +132,11 @@ TEST_P(EveryWriter, WritesSoundFilesAndRefusesCleanly) {
     SCOPED_TRACE(std::string(e.name));
     ASSERT_NE(e.writer, nullptr);
     // A misspelt column fails here, not at a customer's generation.
-    EXPECT_NO_THROW(checkColumns(*e.writer, rows_));
+    const int accepted = indexesOf(e.writer->layouts.front()).front();
+    EXPECT_NO_THROW(checkColumns(*e.writer, readsUnifiedRows(*e.writer) ? rows_ : rowsFor(e, accepted)));
 
     for (const LayoutDef& layout : e.writer->layouts)
-      for (int index : layout.indexes) {
+      for (int index : indexesOf(layout)) {
         SCOPED_TRACE("layout " + std::to_string(index));
         ui_.shown.clear();
         ASSERT_TRUE(run(e, rowsFor(e, index), index)) << (ui_.shown.empty() ? "" : ui_.shown[0].text);
@@ -133,15 +149,17 @@ TEST_P(EveryWriter, WritesSoundFilesAndRefusesCleanly) {
         fs::remove(ctx_.nome_arquivo);
       }
 
-    // A layout choice no writer knows: the message, and no file.
-    ui_.shown.clear();
-    EXPECT_FALSE(run(e, rows_, 9));
-    ASSERT_EQ(ui_.shown.size(), 1u);
-    EXPECT_EQ(ui_.shown[0].text.rfind("Layout não disponível para ", 0), 0u) << ui_.shown[0].text;
-    EXPECT_TRUE(leftInFolder().empty());
+    // A layout choice no writer knows: the message, and no file (a writer
+    // that checks no layout choice writes its one layout).
+    if (!e.writer->layouts.front().indexes.empty()) {
+      ui_.shown.clear();
+      EXPECT_FALSE(run(e, rows_, 9));
+      ASSERT_EQ(ui_.shown.size(), 1u);
+      EXPECT_EQ(ui_.shown[0].text.rfind("Layout não disponível para ", 0), 0u) << ui_.shown[0].text;
+      EXPECT_TRUE(leftInFolder().empty());
+    }
 
     // A negative amount on the second row: refused naming the title, nothing left.
-    const int accepted = e.writer->layouts.front().indexes.front();
     const Dataset& own = rowsFor(e, accepted, 2);
     // (every amount a layout may read as the title's value).
     Dataset negative = withValue(withValue(own, 1, "VALOR", "-12345"), 1, "VALOR_ABERTO", "-12345");
@@ -156,6 +174,7 @@ TEST_P(EveryWriter, WritesSoundFilesAndRefusesCleanly) {
     // Curly quotes, dashes and letters beyond Latin-1 in a name reach the
     // file as plain characters.
     Dataset odd = withValue(own, 0, "RAZAO_SOCIAL_CLIENTE", "“Müller” – Łódź Ünïcode 中文");
+    odd = withValue(odd, 0, "RAZAO_SOCIAL", "“Müller” – Łódź Ünïcode 中文");
     odd = withValue(odd, 0, "SEU_NUMERO", "Nº ção");
     ASSERT_TRUE(run(e, odd, accepted));
     const auto faults = test::checkRemittanceFile(ctx_.nome_arquivo, {recordWidths(e.writer->layouts.front())});

@@ -63,7 +63,7 @@ TEST_P(OlderRows, ItauRowsOfTheDemoAccount) {
 }
 
 TEST_P(OlderRows, RealRowsCarryTheMessageRecordAndItsCounters) {
-  db().exec("INSERT INTO orvex_fin.banco (CODIGO_BANCO, NOME) VALUES (356, 'Banco Real S.A.')");
+  // Bank 356 is one of the demo's banks.
   db().exec("INSERT INTO orvex_fin.agencia (SEQUENCIAL_AGENCIA, CODIGO_BANCO, CODIGO_AGENCIA, DIGITO_AGENCIA) "
             "VALUES (99, 356, '512', '0')");
   db().exec("INSERT INTO orvex_fin.conta_corrente (SEQUENCIAL_CONTA_CORRENTE, CODIGO_EMPRESA, SEQUENCIAL_AGENCIA, "
