@@ -139,6 +139,8 @@ TEST_P(EveryWriter, WritesSoundFilesAndRefusesCleanly) {
     ASSERT_EQ(ui_.shown.size(), 1u);
     EXPECT_EQ(ui_.shown[0].text.rfind("Layout não disponível para ", 0), 0u) << ui_.shown[0].text;
     EXPECT_TRUE(leftInFolder().empty());
+    // A writer that offers no layout refuses every choice, as just checked.
+    if (e.writer->layouts.empty()) continue;
 
     // A negative amount on the second row: refused naming the title, nothing left.
     const int accepted = e.writer->layouts.front().indexes.front();
