@@ -20,6 +20,7 @@
 #include "remessa/homologacao_telas.hpp"
 #include "remessa/trava_remessa.hpp"
 #include "session/global_library.hpp"
+#include "writers/mensagem_boleto.hpp"
 #include "writers/older_rows.hpp"
 #include "writers/remessa_rows.hpp"
 
@@ -298,6 +299,9 @@ void GeracaoRemessa::GeraArquivoRotinaBanco() {
   writer_.Q_Banco = &tela_.Q_Banco;
   writer_.Q_Parametros = &tela_.Q_Parametros;
   writer_.Q_BradescoRegistro7 = [this](const std::string& cnpj) { return writers::qBradescoRegistro7(db_, cnpj); };
+  writer_.MensagemBoleto = [this](long long codigoBanco, double chaveTitulo, double abatimento) {
+    return writers::mensagemBoleto(db_, codigoBanco, chaveTitulo, abatimento);
+  };
   writer_.ui = &ui_;
   writers::WriterContext* contexto = &writer_;
   rotina->entry(&contexto);  // a refusal shows its message and ends with Abort

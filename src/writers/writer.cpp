@@ -159,7 +159,9 @@ void runWriter(const WriterDef& def, WriterContext& ctx) {
   rows.first();
   const LayoutDef* layout = def.layoutFor(ctx.rgLayout);
   if (!layout) {
-    const bool cnab240 = ctx.rgLayout == 0;
+    // A writer without layouts reads no layout index: every choice gets the
+    // general refusal.
+    const bool cnab240 = ctx.rgLayout == 0 && !def.layouts.empty();
     refuseLayout(ctx, cnab240 && !def.cnab240Text.empty() ? def.cnab240Text : def.bankText, cnab240);
   }
   if (def.checkLayout) def.checkLayout(ctx, rows);

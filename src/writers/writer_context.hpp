@@ -30,6 +30,10 @@ struct WriterContext {
   Dataset* Q_Parametros = nullptr;
   // The registered address of a party by its CNPJ/CPF digits (record 7).
   std::function<Dataset(const std::string& cnpj)> Q_BradescoRegistro7;
+  // The boleto message template of a bank (by its code) expanded for a
+  // title (by its key), with the title's abatement in reais (message
+  // records); empty text when not set.
+  std::function<std::string(long long codigoBanco, double chaveTitulo, double abatimento)> MensagemBoleto;
   // Where messages go; the library-wide UI when null.
   Ui* ui = nullptr;
 

@@ -37,10 +37,14 @@ std::vector<std::string> checkRemittance(const std::string& all, const Remittanc
     if (check.numbered && !cnab240 && l.size() >= 400) {
       // The number ends at position 400: six digits in most layouts, five
       // where the layout gives position 395 to another field (factorings).
-      std::size_t b = 400;
-      while (b > 394 && l[b - 1] >= '0' && l[b - 1] <= '9') --b;
-      const std::string digits = l.substr(b, 400 - b);
-      if (digits.size() < 5 || std::stol(digits) != static_cast<long>(i + 1))
+      // A wider record may carry it at its own end instead (Itaú's 444).
+      auto numberEndsAt = [&](std::size_t end) {
+        std::size_t b = end;
+        while (b > end - 6 && l[b - 1] >= '0' && l[b - 1] <= '9') --b;
+        const std::string digits = l.substr(b, end - b);
+        return digits.size() >= 5 && std::stol(digits) == static_cast<long>(i + 1);
+      };
+      if (!numberEndsAt(400) && !(l.size() > 400 && numberEndsAt(l.size())))
         faults.push_back(at + "number " + l.substr(394, 6));
     }
   }

@@ -132,7 +132,7 @@ TEST_P(EveryWriter, WritesSoundFilesAndRefusesCleanly) {
     SCOPED_TRACE(std::string(e.name));
     ASSERT_NE(e.writer, nullptr);
     // A misspelt column fails here, not at a customer's generation.
-    const int accepted = indexesOf(e.writer->layouts.front()).front();
+    const int accepted = e.writer->layouts.empty() ? 1 : indexesOf(e.writer->layouts.front()).front();
     EXPECT_NO_THROW(checkColumns(*e.writer, readsUnifiedRows(*e.writer) ? rows_ : rowsFor(e, accepted)));
 
     for (const LayoutDef& layout : e.writer->layouts)
@@ -151,13 +151,15 @@ TEST_P(EveryWriter, WritesSoundFilesAndRefusesCleanly) {
 
     // A layout choice no writer knows: the message, and no file (a writer
     // that checks no layout choice writes its one layout).
-    if (!e.writer->layouts.front().indexes.empty()) {
+    if (e.writer->layouts.empty() || !e.writer->layouts.front().indexes.empty()) {
       ui_.shown.clear();
       EXPECT_FALSE(run(e, rows_, 9));
       ASSERT_EQ(ui_.shown.size(), 1u);
       EXPECT_EQ(ui_.shown[0].text.rfind("Layout não disponível para ", 0), 0u) << ui_.shown[0].text;
       EXPECT_TRUE(leftInFolder().empty());
     }
+    // A writer that offers no layout refuses every choice, as just checked.
+    if (e.writer->layouts.empty()) continue;
 
     // A negative amount on the second row: refused naming the title, nothing left.
     const Dataset& own = rowsFor(e, accepted, 2);
