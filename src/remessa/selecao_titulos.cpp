@@ -103,12 +103,17 @@ const std::string R16A = "NOT EXISTS (SELECT 1 FROM orvex_fin.instrucao_banco IB
 const std::string R16B = "EXISTS (SELECT 1 FROM orvex_fin.instrucao_banco IB WHERE " + kIB +
                          " AND (COALESCE(IB.AGUARDA_CONFIRMACAO_ENTRADA, 0) = 0 OR " + kTemConfirmacao + "))";
 const std::string R17 = "E.CODIGO_ESPECIE = :CODIGO_ESPECIE";
-const std::string R18 =
-    "NOT EXISTS (SELECT 1 FROM orvex_fin.instrucao_titulo IP"
+// 18. (modes 1 and 4) No later instruction of the title changes its amount
+// (abatement and the like): the bank would apply this one over it. Asked of
+// each title's latest such instruction, read once for the whole claim; asking
+// each instruction for a later one scanned its title's every instruction, so
+// thousands of instructions on a handful of titles took minutes.
+const std::string kUltimaAlteracao =
+    " LEFT JOIN (SELECT IP.SEQUENCIAL_TITULO_RECEBER, MAX(IP.DATA) DATA FROM orvex_fin.instrucao_titulo IP"
     " JOIN orvex_fin.instrucao_cobranca ICP ON ICP.CODIGO_INSTRUCAO_COBRANCA = IP.CODIGO_INSTRUCAO_COBRANCA"
-    " WHERE IP.SEQUENCIAL_TITULO_RECEBER = T.SEQUENCIAL_TITULO_RECEBER"
-    " AND IP.SEQUENCIAL_INSTRUCAO_RECEBER <> I.SEQUENCIAL_INSTRUCAO_RECEBER AND IP.DATA > I.DATA"
-    " AND ICP.ATUALIZA_TITULO = 1 AND ICP.CAMPO_MODIFICACAO = 'A' AND ICP.TIPO_MODIFICACAO IN ('U', 'A', 'S'))";
+    " WHERE ICP.ATUALIZA_TITULO = 1 AND ICP.CAMPO_MODIFICACAO = 'A' AND ICP.TIPO_MODIFICACAO IN ('U', 'A', 'S')"
+    " GROUP BY IP.SEQUENCIAL_TITULO_RECEBER) UA ON UA.SEQUENCIAL_TITULO_RECEBER = T.SEQUENCIAL_TITULO_RECEBER";
+const std::string R18 = "(UA.DATA IS NULL OR UA.DATA <= I.DATA)";
 
 // Mode 4: the title's order is in a closed shipping manifest, or in none.
 const std::string kPastaFechada =
@@ -196,9 +201,10 @@ std::string sqlClaim(ModoSelecao modo, bool especie, bool plugBoleto) {
                               : "SEQUENCIAL_REMESSA = :SEQUENCIAL_REMESSA";
   // One statement; rows still in no batch only, so a claim never takes an
   // instruction another batch already holds.
+  const bool ultimaAlteracao = modo == ModoSelecao::todas || modo == ModoSelecao::pastasFechadas;
   return "UPDATE orvex_fin.instrucao_titulo SET " + set +
          " WHERE SEQUENCIAL_REMESSA IS NULL AND SEQUENCIAL_INSTRUCAO_RECEBER IN (SELECT I.SEQUENCIAL_INSTRUCAO_RECEBER" +
-         kFrom + " WHERE " + where + ")";
+         kFrom + (ultimaAlteracao ? kUltimaAlteracao : std::string()) + " WHERE " + where + ")";
 }
 
 ArquivoRemessaDetalheAdiciona::ArquivoRemessaDetalheAdiciona(Db& db, ContextoSelecao contexto)

@@ -153,6 +153,44 @@ TEST_P(SelecaoTest, OpenTitlesSupersededInstructionsAndBankSettings) {
   EXPECT_EQ(claim(ModoSelecao::geradasEm, mode2), Keys{});
 }
 
+// Many instructions on few titles: an instruction goes unless a later
+// amount-changing instruction (abatement: updates the title, field "A") of its
+// title exists, whichever batch that one is in. Ties and alterations of
+// another kind ("U" without field "A") included.
+TEST_P(SelecaoTest, LaterAbatementsDropEarlierInstructionsOfTheirTitleOnly) {
+  lote(db(), 900);
+  struct Instrucao {
+    long long chave, codigo, titulo;
+    const char* data;
+    bool emOutroLote = false;
+  };
+  const std::vector<Instrucao> casos = {
+      {6001, 1, 1010, "2025-03-01 08:00:00"},         // before 1010's abatement: dropped
+      {6002, 1, 1010, "2025-03-05 08:00:00"},         // same moment as it: stays
+      {6003, 4, 1010, "2025-03-05 08:00:00"},         // the abatement: waits for the entry's confirmation
+      {6004, 1, 1010, "2025-03-06 08:00:00"},         // after it: stays
+      {6005, 1, 1011, "2025-03-01 08:00:00"},         // 1011's abatement is in another batch: dropped
+      {6006, 4, 1011, "2025-03-02 08:00:00", true},
+      {6007, 1, 1011, "2025-03-03 08:00:00"},         // after it: stays
+      {6008, 1, 1012, "2025-03-01 08:00:00"},         // a later due-date change only: stays
+      {6009, 6, 1012, "2025-03-09 08:00:00", true},
+  };
+  for (const auto& c : casos)
+    db().exec("INSERT INTO orvex_fin.instrucao_titulo (SEQUENCIAL_INSTRUCAO_RECEBER, SEQUENCIAL_REMESSA, "
+              "CODIGO_INSTRUCAO_COBRANCA, SEQUENCIAL_TITULO_RECEBER, DATA, SITUACAO_APROVACAO) "
+              "VALUES (:k, :r, :c, :t, :d, 'A')",
+              {{"k", c.chave},
+               {"r", c.emOutroLote ? Value(1) : Value()},
+               {"c", c.codigo},
+               {"t", c.titulo},
+               {"d", *DateTime::parse(c.data)}});
+  const Keys esperadas = {5009, 5010, 5011, 6002, 6004, 6007, 6008};
+  Keys novas;
+  for (long long k : claim(ModoSelecao::todas))
+    if (k >= 6000 || k == 5009 || k == 5010 || k == 5011) novas.insert(k);
+  EXPECT_EQ(novas, esperadas);
+}
+
 TEST_P(SelecaoTest, RefusalsComeBeforeAnyClaim) {
   lote(db(), 900);
   ArquivoRemessaDetalheAdiciona s(db(), contexto(900));
