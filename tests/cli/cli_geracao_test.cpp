@@ -25,9 +25,9 @@ class CliGeracao : public test::DbTest {
     DbTest::SetUp();
     char t[] = "/tmp/cobranca-cli-geracao.XXXXXX";
     dir = ::mkdtemp(t);
-    // Banco do Brasil, Bradesco and Santander accounts write here.
+    // Banco do Brasil, Bradesco, Santander, Caixa, Sicredi and Itaú accounts write here.
     db().exec("UPDATE orvex_fin.conta_corrente SET DIRETORIO_REMESSA_CONTA = :d "
-              "WHERE SEQUENCIAL_CONTA_CORRENTE IN (1, 2, 16)",
+              "WHERE SEQUENCIAL_CONTA_CORRENTE IN (1, 2, 16, 3, 5, 6, 100, 101)",
               {{"d", dir.string()}});
     // The session's user may undo a generated batch.
     db().exec("INSERT INTO orvex_rh.funcionario (CODIGO_FUNCIONARIO, NOME, USERNAME, PERMITE_DESFAZER_REMESSA_BANC) "
@@ -177,6 +177,55 @@ TEST_P(CliGeracao, BradescoAndSantanderBatchesGenerate) {
     EXPECT_GT(lines.size(), 2u);
     EXPECT_EQ(gerado["registros"].get<long>(), static_cast<long>(lines.size()));
     EXPECT_EQ(lines.front().substr(76, 18).find(a.banco), 0u) << lines.front();
+  }
+}
+
+// The demo's Caixa, Sicredi and Itaú CNAB 400 accounts generate files that
+// pass the shared check; the account on the oldest Itaú layout is refused
+// with the layout message and leaves no file.
+TEST_P(CliGeracao, CaixaSicrediAndItauBatchesGenerate) {
+  struct {
+    const char* conta;
+    const char* empresa;
+    const char* banco;
+  } accounts[] = {{"272671", "1", "104C ECON FEDERAL"},
+                  {"272672", "1", "104C ECON FEDERAL"},
+                  {"99999", "2", "748SICREDI"},
+                  {"27300", "1", "341BANCO ITAU SA"},
+                  {"27267", "1", nullptr}};
+  for (const auto& a : accounts) {
+    SCOPED_TRACE(a.conta);
+    const std::string cli = this->cli() + "--empresa " + a.empresa + " ";
+    auto r = runCli(cli + "remessa nova --conta " + a.conta + " --sim --json");
+    ASSERT_EQ(r.status, 0) << r.err << r.out;
+    const std::string lote = nlohmann::json::parse(r.out)["SEQUENCIAL_REMESSA"].dump();
+    r = runCli(cli + "remessa incluir " + lote + " --modo todas --sim");
+    ASSERT_EQ(r.status, 0) << r.err;
+    r = runCli(cli + "remessa gerar " + lote + " --sim --json");
+    if (!a.banco) {
+      EXPECT_NE(r.status, 0);
+      EXPECT_NE((r.out + r.err).find("Layout não disponível para o Banco Itaú."), std::string::npos) << r.err;
+      EXPECT_TRUE(fs::is_empty(dir));
+      continue;
+    }
+    ASSERT_EQ(r.status, 0) << r.err << r.out;
+    const auto gerado = nlohmann::json::parse(r.out);
+    const std::string arquivo = gerado["arquivo"];
+    EXPECT_EQ(fs::path(arquivo).parent_path(), dir);
+    std::vector<std::string> lines;
+    const auto faults = test::checkRemittanceFile(arquivo, {{400}}, &lines);
+    EXPECT_TRUE(faults.empty()) << faults.front();
+    EXPECT_GT(lines.size(), 2u);
+    EXPECT_EQ(gerado["registros"].get<long>(), static_cast<long>(lines.size()));
+    EXPECT_EQ(lines.front().substr(76, 18).find(a.banco), 0u) << lines.front();
+    // The Caixa account whose boletos the bank prints: a message record
+    // after each detail, with Caixa's message naming the first invoice.
+    if (std::string(a.conta) == "272672") {
+      ASSERT_EQ(lines.size(), 6u);
+      EXPECT_EQ(lines[2].substr(0, 1) + lines[4].substr(0, 1), "22");
+      EXPECT_EQ(lines[2].substr(142, 30), "Referente a NF 12001. Nao rece");
+    }
+    fs::remove(arquivo);
   }
 }
 
