@@ -25,9 +25,10 @@ class CliGeracao : public test::DbTest {
     DbTest::SetUp();
     char t[] = "/tmp/cobranca-cli-geracao.XXXXXX";
     dir = ::mkdtemp(t);
-    // Banco do Brasil, Bradesco, Santander, Caixa, Sicredi and Itaú accounts write here.
+    // Banco do Brasil, Bradesco, Santander, Caixa, Sicredi, Itaú, Daycoval,
+    // Banestes and Banco Real accounts write here.
     db().exec("UPDATE orvex_fin.conta_corrente SET DIRETORIO_REMESSA_CONTA = :d "
-              "WHERE SEQUENCIAL_CONTA_CORRENTE IN (1, 2, 16, 3, 5, 6, 100, 101)",
+              "WHERE SEQUENCIAL_CONTA_CORRENTE IN (1, 2, 16, 3, 5, 6, 10, 100, 101, 120, 121)",
               {{"d", dir.string()}});
     // The session's user may undo a generated batch.
     db().exec("INSERT INTO orvex_rh.funcionario (CODIGO_FUNCIONARIO, NOME, USERNAME, PERMITE_DESFAZER_REMESSA_BANC) "
@@ -226,6 +227,44 @@ TEST_P(CliGeracao, CaixaSicrediAndItauBatchesGenerate) {
       EXPECT_EQ(lines[2].substr(142, 30), "Referente a NF 12001. Nao rece");
     }
     fs::remove(arquivo);
+  }
+}
+
+// The demo's Daycoval, Banestes and Banco Real accounts: each batch of
+// every pending instruction generates a file that passes the shared check,
+// with the bank in the header (Real on its older row set, with a message
+// record after every detail; Banestes with its guarantor records).
+TEST_P(CliGeracao, DaycovalBanestesAndRealBatchesGenerate) {
+  struct {
+    const char* empresa;
+    const char* conta;
+    const char* banco;
+    std::size_t registros;  // 0: the demo's other Daycoval instructions vary
+  } accounts[] = {{"2", "702233", "707DAYCOVAL SA", 0},
+                  {"1", "5700123", "021BANESTES", 7},
+                  {"1", "4455667", "356BANCO REAL", 8}};
+  for (const auto& a : accounts) {
+    SCOPED_TRACE(a.conta);
+    const std::string cmd = cli() + "--empresa " + a.empresa + " ";
+    auto r = runCli(cmd + "remessa nova --conta " + a.conta + " --sim --json");
+    ASSERT_EQ(r.status, 0) << r.err << r.out;
+    const std::string lote = nlohmann::json::parse(r.out)["SEQUENCIAL_REMESSA"].dump();
+    r = runCli(cmd + "remessa incluir " + lote + " --modo todas --sim");
+    ASSERT_EQ(r.status, 0) << r.err;
+    r = runCli(cmd + "remessa gerar " + lote + " --sim --json");
+    ASSERT_EQ(r.status, 0) << r.err << r.out;
+    const auto gerado = nlohmann::json::parse(r.out);
+    const std::string arquivo = gerado["arquivo"];
+    std::vector<std::string> lines;
+    const auto faults = test::checkRemittanceFile(arquivo, {{400}}, &lines);
+    EXPECT_TRUE(faults.empty()) << faults.front();
+    if (a.registros) {
+      EXPECT_EQ(lines.size(), a.registros);
+    }
+    EXPECT_GT(lines.size(), 2u);
+    EXPECT_EQ(gerado["registros"].get<long>(), static_cast<long>(lines.size()));
+    ASSERT_FALSE(lines.empty());
+    EXPECT_EQ(lines.front().substr(76, 18).find(a.banco), 0u) << lines.front();
   }
 }
 

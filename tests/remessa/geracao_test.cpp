@@ -406,8 +406,7 @@ TEST_P(Geracao, RowSetFollowsTheBankAndLayoutAndIsReadForEveryBatch) {
   EXPECT_EQ(&d.Q_Remessa(), &d.qryRemessaCNAB400);
   EXPECT_TRUE(d.Q_ArquivoItau.empty());
 
-  // A batch of bank 356: the Real rows, whatever the layout.
-  db().exec("INSERT INTO orvex_fin.banco (CODIGO_BANCO, NOME) VALUES (356, 'Banco Real S.A.')");
+  // A batch of bank 356 (one of the demo's banks): the Real rows, whatever the layout.
   db().exec("UPDATE orvex_fin.agencia SET CODIGO_BANCO = 356 WHERE SEQUENCIAL_AGENCIA = 3");
   db().exec("UPDATE orvex_fin.instrucao_titulo SET SEQUENCIAL_REMESSA = NULL WHERE SEQUENCIAL_REMESSA = :k",
             {{"k", itau}});

@@ -1,9 +1,9 @@
 // Every registered writer over the demo business's batch: its records bind
-// to the unified row set, the file it writes for each layout it accepts
-// passes the shared file check, and a refusal leaves nothing behind. A
-// writer that a demo account sends on a layout index writes that account's
-// own batch there (its bank's carteiras and numbers); the others write the
-// Banco do Brasil batch.
+// to its row set (the unified one, or the older one it reads), the file it
+// writes for each layout it accepts passes the shared file check, and a
+// refusal leaves nothing behind. A writer that a demo account sends on a
+// layout index writes that account's own batch there (its bank's carteiras
+// and numbers); the others write the Banco do Brasil batch.
 #include <gtest/gtest.h>
 
 #include <filesystem>
