@@ -10,6 +10,8 @@
 #include <unordered_map>
 #include <string_view>
 
+#include "session/text.hpp"
+
 namespace cobranca::writers {
 
 namespace forms {
@@ -542,7 +544,9 @@ Dataset qryRemessaCNAB400(Db& db, long long codigoBanco, double sequencialRemess
         get("IDENTIFICADOR_TITULO_BANCO").isNull() ? "000000000" : get("IDENTIFICADOR_TITULO_BANCO").display());
     auto bankDesc = [&](const char* code, const char* name) {
       if (get(code).isNull()) return std::string();
-      return (zeroPad(get(code).display(), 3) + str(name)).substr(0, 18);
+      // Eighteen characters, not bytes: a cut inside an accented letter
+      // would leave a broken character in the batch's homologation key.
+      return utf8::encode(utf8::decode(zeroPad(get(code).display(), 3) + str(name)).substr(0, 18));
     };
     set("DESC_BANCO", bankDesc("CODIGO_BANCO", "NOME_BANCO_TITULO"));
     set("DESC_BANCO_CORRESPONDENTE", bankDesc("BANCO_CORRESPONDENTE", "NOME_BANCO_CORRESPONDENTE"));

@@ -26,9 +26,10 @@ class CliGeracao : public test::DbTest {
     char t[] = "/tmp/cobranca-cli-geracao.XXXXXX";
     dir = ::mkdtemp(t);
     // Banco do Brasil, Bradesco, Santander, Caixa, Sicredi, Itaú, Daycoval,
-    // Banestes and Banco Real accounts write here.
+    // Banestes, Banco Real, HSBC, Citibank, Unibanco and BIC accounts write
+    // here.
     db().exec("UPDATE orvex_fin.conta_corrente SET DIRETORIO_REMESSA_CONTA = :d "
-              "WHERE SEQUENCIAL_CONTA_CORRENTE IN (1, 2, 16, 3, 5, 6, 10, 100, 101, 120, 121)",
+              "WHERE SEQUENCIAL_CONTA_CORRENTE IN (1, 2, 16, 3, 5, 6, 10, 100, 101, 120, 121, 140, 141, 142, 143)",
               {{"d", dir.string()}});
     // The session's user may undo a generated batch.
     db().exec("INSERT INTO orvex_rh.funcionario (CODIGO_FUNCIONARIO, NOME, USERNAME, PERMITE_DESFAZER_REMESSA_BANC) "
@@ -265,6 +266,40 @@ TEST_P(CliGeracao, DaycovalBanestesAndRealBatchesGenerate) {
     EXPECT_EQ(gerado["registros"].get<long>(), static_cast<long>(lines.size()));
     ASSERT_FALSE(lines.empty());
     EXPECT_EQ(lines.front().substr(76, 18).find(a.banco), 0u) << lines.front();
+  }
+}
+
+// One demo account of each bank whose header carries "01600" and "BPI":
+// the batch of its pending entries generates; a BIC file has two records a
+// title.
+TEST_P(CliGeracao, HsbcCitibankUnibancoAndBicBatchesGenerate) {
+  struct {
+    const char* conta;
+    const char* banco;
+    std::size_t registros;
+  } accounts[] = {{"45821", "399HSBC", 4},
+                  {"30418275", "745CITIBANK", 4},
+                  {"104577", "409UNIBANCO", 4},
+                  {"220931", "320BICBANCO", 6}};
+  for (const auto& a : accounts) {
+    SCOPED_TRACE(a.conta);
+    auto r = runCli(cli() + "remessa nova --conta " + a.conta + " --sim --json");
+    ASSERT_EQ(r.status, 0) << r.err << r.out;
+    const std::string lote = nlohmann::json::parse(r.out)["SEQUENCIAL_REMESSA"].dump();
+    r = runCli(cli() + "remessa incluir " + lote + " --modo todas --sim");
+    ASSERT_EQ(r.status, 0) << r.err;
+    r = runCli(cli() + "remessa gerar " + lote + " --sim --json");
+    ASSERT_EQ(r.status, 0) << r.err << r.out;
+    const auto gerado = nlohmann::json::parse(r.out);
+    const std::string arquivo = gerado["arquivo"];
+    EXPECT_EQ(fs::path(arquivo).parent_path(), dir);
+    std::vector<std::string> lines;
+    const auto faults = test::checkRemittanceFile(arquivo, {{400}}, &lines);
+    EXPECT_TRUE(faults.empty()) << faults.front();
+    EXPECT_EQ(lines.size(), a.registros);
+    EXPECT_EQ(gerado["registros"].get<long>(), static_cast<long>(lines.size()));
+    EXPECT_EQ(lines.front().substr(76, 18).find(a.banco), 0u) << lines.front();
+    EXPECT_EQ(lines.front().substr(100, 8), "01600BPI") << lines.front();
   }
 }
 

@@ -90,6 +90,15 @@ TEST_P(RemessaRows, SelectionAndFormsOfTheDemoBatch) {
   EXPECT_TRUE(qryRemessaCNAB400(db(), 1, 999999).empty());
 }
 
+// The title's bank as code and name in 18 characters: an accented letter at
+// the cut stays whole (a broken one stopped the homologation key).
+TEST_P(RemessaRows, BankDescriptionIsCutByCharacters) {
+  db().exec("UPDATE orvex_fin.banco SET NOME = 'Unibanco - União de Bancos' WHERE CODIGO_BANCO = 1");
+  const Dataset rows = qryRemessaCNAB400(db(), 1, test::novaRemessaDemo(db()));
+  ASSERT_FALSE(rows.empty());
+  EXPECT_EQ(rows.at(0, "DESC_BANCO").asString(), "001Unibanco - Uniã");
+}
+
 COBRANCA_DB_TEST_SUITE(RemessaRows);
 
 }  // namespace
