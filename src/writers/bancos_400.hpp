@@ -7,6 +7,7 @@
 
 #include "session/text.hpp"
 #include "writers/emit.hpp"
+#include "writers/record.hpp"
 
 namespace cobranca::writers {
 
@@ -21,6 +22,13 @@ inline std::string trecho(std::string_view text, std::size_t from, std::size_t c
 }
 // The number of characters of a UTF-8 text.
 inline std::size_t caracteres(std::string_view text) { return utf8::decode(text).size(); }
+
+// The trailer of these banks: "9", 393 blanks and the record number.
+inline constexpr auto kTrailer = record<400>({
+    {1, 1, lit("9")},
+    {2, 393, blanks()},
+    {395, 6, sequence()},
+});
 }  // namespace bancos_400
 
 namespace indusval_rules {

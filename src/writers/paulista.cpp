@@ -176,12 +176,6 @@ constexpr auto kMensagem = record<400>({
     {395, 6, sequence()},
 });
 
-constexpr auto kTrailer = record<400>({
-    {1, 1, lit("9")},
-    {2, 393, blanks()},
-    {395, 6, sequence()},
-});
-
 }  // namespace
 
 const WriterDef paulista = {
@@ -189,7 +183,7 @@ const WriterDef paulista = {
     .layouts = {{.indexes = {1},
                  .header = kHeader,
                  .perRow = {{kDetail}, {kMensagem, comMensagem}},
-                 .trailer = kTrailer,
+                 .trailer = bancos_400::kTrailer,
                  .numbering = Numbering::writerCounter}},
     .prepare = mensagens};
 

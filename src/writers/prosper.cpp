@@ -2,6 +2,7 @@
 // (the company's code at the bank, its name, the date and the bank's use
 // code), one detail per row numbered by the row set, and a trailer with the
 // line total.
+#include "writers/bancos_400.hpp"
 #include "writers/writer_list.hpp"
 
 namespace cobranca::writers {
@@ -68,12 +69,6 @@ constexpr auto kDetail = record<400>({
     {395, 6, sequence()},
 });
 
-constexpr auto kTrailer = record<400>({
-    {1, 1, lit("9")},
-    {2, 393, blanks()},
-    {395, 6, sequence()},
-});
-
 }  // namespace
 
 const WriterDef prosper = {
@@ -81,7 +76,7 @@ const WriterDef prosper = {
     .layouts = {{.indexes = {1},
                  .header = kHeader,
                  .perRow = {{kDetail}},
-                 .trailer = kTrailer,
+                 .trailer = bancos_400::kTrailer,
                  .numbering = Numbering::rowSet}}};
 
 }  // namespace cobranca::writers

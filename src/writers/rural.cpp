@@ -117,12 +117,6 @@ constexpr auto kDetail = record<400>({
     {395, 6, sequence()},
 });
 
-constexpr auto kTrailer = record<400>({
-    {1, 1, lit("9")},
-    {2, 393, blanks()},
-    {395, 6, sequence()},
-});
-
 }  // namespace
 
 const WriterDef rural = {
@@ -130,7 +124,7 @@ const WriterDef rural = {
     .layouts = {{.indexes = {1},
                  .header = kHeader,
                  .perRow = {{kDetail}},
-                 .trailer = kTrailer,
+                 .trailer = bancos_400::kTrailer,
                  .numbering = Numbering::rowSet}}};
 
 }  // namespace cobranca::writers

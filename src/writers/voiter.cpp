@@ -88,12 +88,6 @@ constexpr auto kDetail = record<400>({
     {395, 6, sequence()},
 });
 
-constexpr auto kTrailer = record<400>({
-    {1, 1, lit("9")},
-    {2, 393, blanks()},
-    {395, 6, sequence()},
-});
-
 }  // namespace
 
 const WriterDef voiter = {
@@ -101,7 +95,7 @@ const WriterDef voiter = {
     .layouts = {{.indexes = {1},
                  .header = kHeader,
                  .perRow = {{kDetail}},
-                 .trailer = kTrailer,
+                 .trailer = bancos_400::kTrailer,
                  .numbering = Numbering::rowSet}},
     .layoutRefusals = {{2, "Layout \"CNAB444\" não disponível para o Banco Voiter."}}};
 
