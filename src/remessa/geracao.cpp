@@ -302,6 +302,7 @@ void GeracaoRemessa::GeraArquivoRotinaBanco() {
   writer_.MensagemBoleto = [this](long long codigoBanco, double chaveTitulo, double abatimento) {
     return writers::mensagemBoleto(db_, codigoBanco, chaveTitulo, abatimento);
   };
+  writer_.Q_MensagemBoleto = [this](double titulo) { return writers::qMensagemBoleto(db_, titulo); };
   writer_.ui = &ui_;
   writers::WriterContext* contexto = &writer_;
   rotina->entry(&contexto);  // a refusal shows its message and ends with Abort

@@ -159,6 +159,8 @@ void runWriter(const WriterDef& def, WriterContext& ctx) {
   rows.first();
   const LayoutDef* layout = def.layoutFor(ctx.rgLayout);
   if (!layout) {
+    for (const auto& r : def.layoutRefusals)
+      if (r.index == ctx.rgLayout) refuse(ctx, r.message);
     // A writer without layouts reads no layout index: every choice gets the
     // general refusal.
     const bool cnab240 = ctx.rgLayout == 0 && !def.layouts.empty();

@@ -34,6 +34,9 @@ struct WriterContext {
   // title (by its key), with the title's abatement in reais (message
   // records); empty text when not set.
   std::function<std::string(long long codigoBanco, double chaveTitulo, double abatimento)> MensagemBoleto;
+  // A title's stored boleto messages, newest first (MENSAGEM_COMPLETA), by
+  // its key (the Banco Paulista's message record).
+  std::function<Dataset(double sequencialTitulo)> Q_MensagemBoleto;
   // Where messages go; the library-wide UI when null.
   Ui* ui = nullptr;
 
