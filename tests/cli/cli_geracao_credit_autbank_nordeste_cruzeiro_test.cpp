@@ -1,7 +1,7 @@
 // Batches of the Credit Partners, Banco Original (through the correspondent
-// layout), Banco do Nordeste and Cruzeiro do Sul demo accounts generated from
-// the command line: each file passes the shared check and carries the
-// records its layout writes for those titles.
+// layout), Banco do Nordeste, Cruzeiro do Sul and Sofisa (revision 2) demo
+// accounts generated from the command line: each file passes the shared
+// check and carries the records its layout writes for those titles.
 #include <gtest/gtest.h>
 #include <stdlib.h>
 
@@ -26,7 +26,7 @@ class CliGeracaoCorrespondentes : public test::DbTest {
     char t[] = "/tmp/cobranca-cli-correspondentes.XXXXXX";
     dir = ::mkdtemp(t);
     db().exec("UPDATE orvex_fin.conta_corrente SET DIRETORIO_REMESSA_CONTA = :d "
-              "WHERE SEQUENCIAL_CONTA_CORRENTE IN (8, 200, 201, 202)",
+              "WHERE SEQUENCIAL_CONTA_CORRENTE IN (8, 200, 201, 202, 203)",
               {{"d", dir.string()}});
     lib().disconnect();  // the command line opens its own session
   }
@@ -51,6 +51,7 @@ TEST_P(CliGeracaoCorrespondentes, BatchesGenerate) {
       {"2", "201212", "212Banco Original", "012129"},   // assignment record after each detail
       {"2", "999", "004B.DO NORDESTE", "0119"},
       {"2", "202229", "                  ", "0119"},
+      {"2", "203637", "637SOFISA S/A", "015159"},  // the account's guarantor: a drawer record after each detail
   };
   for (const auto& a : accounts) {
     SCOPED_TRACE(a.conta);
