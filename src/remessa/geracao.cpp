@@ -298,6 +298,7 @@ void GeracaoRemessa::GeraArquivoRotinaBanco() {
   writer_.Q_Banco = &tela_.Q_Banco;
   writer_.Q_Parametros = &tela_.Q_Parametros;
   writer_.Q_BradescoRegistro7 = [this](const std::string& cnpj) { return writers::qBradescoRegistro7(db_, cnpj); };
+  writer_.Q_MensagemBoleto = [this](double titulo) { return writers::qMensagemBoleto(db_, titulo); };
   writer_.ui = &ui_;
   writers::WriterContext* contexto = &writer_;
   rotina->entry(&contexto);  // a refusal shows its message and ends with Abort

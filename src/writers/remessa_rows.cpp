@@ -673,6 +673,13 @@ Dataset qryRemessaCNAB400(Db& db, long long codigoBanco, double sequencialRemess
   return out;
 }
 
+Dataset qMensagemBoleto(Db& db, double sequencialTitulo) {
+  return db.query(
+      "SELECT MENSAGEM_COMPLETA FROM orvex_fin.titulo_receber_boleto "
+      "WHERE SEQUENCIAL_TITULO_RECEBER = :TITULO ORDER BY DATA_CRIACAO DESC",
+      {{"TITULO", static_cast<long long>(sequencialTitulo)}});
+}
+
 Dataset qBradescoRegistro7(Db& db, const std::string& cnpj) {
   Dataset raw = db.query(
       "SELECT /*PRG# 7571*/ ENDERECO, NUMERO, BAIRRO, CEP, CIDADE, UF FROM orvex_ven.entidade "

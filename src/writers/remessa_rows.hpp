@@ -23,6 +23,10 @@ Dataset qryRemessaCNAB400(Db& db, long long codigoBanco, double sequencialRemess
 // digits: endereco (45), cep, cidade (20), uf.
 Dataset qBradescoRegistro7(Db& db, const std::string& cnpj);
 
+// A title's stored boleto messages (orvex_fin.titulo_receber_boleto),
+// newest first: MENSAGEM_COMPLETA.
+Dataset qMensagemBoleto(Db& db, double sequencialTitulo);
+
 // The forms the row set writes values in (exposed for their tests).
 namespace forms {
 // Amount × 100 rounded half away from zero, as the database rounds.

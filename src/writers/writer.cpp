@@ -159,6 +159,8 @@ void runWriter(const WriterDef& def, WriterContext& ctx) {
   rows.first();
   const LayoutDef* layout = def.layoutFor(ctx.rgLayout);
   if (!layout) {
+    for (const auto& r : def.layoutRefusals)
+      if (r.index == ctx.rgLayout) refuse(ctx, r.message);
     const bool cnab240 = ctx.rgLayout == 0;
     refuseLayout(ctx, cnab240 && !def.cnab240Text.empty() ? def.cnab240Text : def.bankText, cnab240);
   }

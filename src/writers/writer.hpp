@@ -96,6 +96,14 @@ struct WriterDef {
   // Values derived once per file before anything is written (a lookup by
   // the first row's guarantor ...); rules read them as Emission::file.
   FileValues (*prepare)(const WriterContext& ctx, const Row& first) = nullptr;
+  // Refusals of the writer's own for layout indexes it does not offer (the
+  // Banco Voiter names CNAB 444 in its message); other indexes get the two
+  // refusals of refuseLayout().
+  struct LayoutRefusal {
+    int index;
+    std::string_view message;
+  };
+  std::vector<LayoutRefusal> layoutRefusals;
 
   const LayoutDef* layoutFor(int index) const;
 };

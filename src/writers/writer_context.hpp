@@ -30,6 +30,9 @@ struct WriterContext {
   Dataset* Q_Parametros = nullptr;
   // The registered address of a party by its CNPJ/CPF digits (record 7).
   std::function<Dataset(const std::string& cnpj)> Q_BradescoRegistro7;
+  // A title's stored boleto messages, newest first (MENSAGEM_COMPLETA), by
+  // its key (the Banco Paulista's message record).
+  std::function<Dataset(double sequencialTitulo)> Q_MensagemBoleto;
   // Where messages go; the library-wide UI when null.
   Ui* ui = nullptr;
 
