@@ -1,11 +1,11 @@
 #pragma once
 // The fine-slot CNAB 400 detail first written for Banco Pine (643), which
-// the Banco Industrial do Brasil revisions (604) and the Banco Fibra
-// revisions (224) send with a few positions of their own: the company, the
-// nosso número by carteira and by the title's bank, a fine indicator,
-// percentage and code at 90-105. Each writer derives its detail from
-// kDetailPine and states its differences; drawer and invoice records come
-// from writers/drawer_invoice_records.hpp.
+// the Banco Industrial do Brasil revisions (604) send with a few positions
+// of their own (the company, the nosso número by carteira and by the
+// title's bank), and whose fine slot at 63-107 the Banco Fibra revisions
+// (224) and Rendimento's revision share through the rules below. Each
+// writer derives its detail and states its differences; drawer and invoice
+// records come from writers/drawer_invoice_records.hpp.
 //
 // Every field is padded to its width: the bank code at 140-142 and an empty
 // fine percentage at 91-103 are zero-padded, so no record is shorter or

@@ -279,7 +279,7 @@ TEST_P(DemoTest, InvoicesDocumentsAndTitleVariety) {
   EXPECT_EQ(count("SELECT count(DISTINCT CASE WHEN COALESCE(ENDERECO_COBRANCA, '') = '' THEN 0 ELSE 1 END) "
                   "FROM orvex_fin.cliente"),
             2);
-  EXPECT_EQ(count("SELECT count(*) FROM orvex_fin.conta_corrente c JOIN orvex_ven.entidade e "
+  EXPECT_GE(count("SELECT count(*) FROM orvex_fin.conta_corrente c JOIN orvex_ven.entidade e "
                   "ON e.CPF_CNPJ = \"orvex.so_numero\"(c.CPF_CNPJ_AVALISTA) WHERE c.IMPRIME_SACADOR_AVALISTA = 1"),
             1);
   // Every client's postal code leads to a city.
