@@ -8,6 +8,7 @@
 
 #include "connection.hpp"
 #include "main_window.hpp"
+#include "online/remessa_plugboleto.hpp"
 #include "qt_ui.hpp"
 
 int main(int argc, char** argv) {
@@ -27,6 +28,8 @@ int main(int argc, char** argv) {
 
   using namespace cobranca::desktop;
   instalarUiDesktop();
+  // Online accounts: the wizard behind "Novo" and generation's sending.
+  cobranca::online::instalaWizardPlugBoleto();
   Conexao c;
   c.db = parser.value(db).toStdString();
   c.usuario = parser.value(usuario).toStdString();

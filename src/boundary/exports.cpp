@@ -71,7 +71,6 @@ COBRANCA_API int SetEmpresa(double empresa) { return guarded([&] { cobranca::set
 
 COBRANCA_API int Ex_F_ArquivoRemessa(int modal) {
   return guarded([&] {
-    cobranca::remessa::installBatchListRunner();
     cobranca::online::installXmlRemessa();
     cobranca::online::instalaWizardPlugBoleto();
     cobranca::openBatchList(modal != 0);

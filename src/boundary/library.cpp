@@ -3,18 +3,10 @@
 #include <cmath>
 
 #include "forms/ui.hpp"
+#include "remessa/arquivo_remessa.hpp"
 #include "session/global_library.hpp"
 
 namespace cobranca {
-
-namespace {
-BatchListRunner& batchListRunner() {
-  static BatchListRunner r;
-  return r;
-}
-}  // namespace
-
-void setBatchListRunner(BatchListRunner runner) { batchListRunner() = std::move(runner); }
 
 void dbSync(std::string_view loginText) { globalLibrary().connect(LoginParams::parse(loginText)); }
 
@@ -35,7 +27,7 @@ bool openBatchList(bool modal) {
     ui().message(MessageKind::alerta, kClockMessage, Buttons::ok);
     return false;
   }
-  if (batchListRunner()) batchListRunner()(modal);
+  remessa::runBatchList(modal);
   return true;
 }
 

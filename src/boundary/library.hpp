@@ -1,7 +1,6 @@
 #pragma once
 // The library's lifecycle as the host drives it: connect, choose the
 // company, open the batch screen, release.
-#include <functional>
 #include <string>
 
 #include "session/value.hpp"
@@ -19,9 +18,5 @@ void libExit();
 // hours (0.125 day; exactly 0.125 passes).
 bool clockWithinLimit(const DateTime& server, const DateTime& local);
 inline constexpr const char* kClockMessage = "Data/hora do servidor é muito diferente do computador local.";
-
-// The batch-list screen's runner, installed by the batch subsystem.
-using BatchListRunner = std::function<void(bool modal)>;
-void setBatchListRunner(BatchListRunner runner);
 
 }  // namespace cobranca

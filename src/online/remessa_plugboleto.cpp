@@ -1,8 +1,11 @@
 #include "online/remessa_plugboleto.hpp"
 
-#include "forms/ui.hpp"
 #include "forms/typed_fields.hpp"
+#include "forms/ui.hpp"
+#include "online/plugboleto.hpp"
+#include "remessa/geracao.hpp"
 #include "remessa/mensagem.hpp"
+#include "session/global_library.hpp"
 
 namespace cobranca::online {
 
@@ -352,6 +355,10 @@ void instalaWizardPlugBoleto() {
     RemessaPlugBoleto wizard(lista);
     wizard.show();
     ui().runModal(wizard);
+  });
+  remessa::setEnvioOnline([](Ui& ui, const Dataset& instrucoes, long long sequencialRemessa, long long codigoEmpresa,
+                             bool automatico) {
+    EnviaRemessaPlugBoleto(globalLibrary(), ui, instrucoes, sequencialRemessa, codigoEmpresa, automatico);
   });
 }
 

@@ -124,7 +124,8 @@ class RemessaPlugBoleto : public Screen {
 };
 
 // Puts the wizard behind "Novo" of the batch list and the batch detail for
-// online accounts.
+// online accounts, and makes generation send those accounts' batches to
+// the service (EnviaRemessaPlugBoleto).
 void instalaWizardPlugBoleto();
 
 }  // namespace cobranca::online

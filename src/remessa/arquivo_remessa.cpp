@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <charconv>
 
-#include "boundary/library.hpp"
 #include "forms/search_dialog.hpp"
 #include "forms/typed_fields.hpp"
 #include "forms/ui.hpp"
@@ -568,21 +567,19 @@ void runPlugBoletoWizard(ArquivoRemessa& lista) {
   if (wizard()) wizard()(lista);
 }
 
-void installBatchListRunner() {
-  setBatchListRunner([](bool modal) {
-    auto screen = std::make_unique<ArquivoRemessa>();
-    setF_ArquivoRemessa(screen.get());
-    screen->show();
-    if (modal) {
-      ui().runModal(*screen);
-      setF_ArquivoRemessa(nullptr);
-      return;
-    }
-    // Left open: the host keeps working on it until the library goes.
-    static std::vector<std::unique_ptr<ArquivoRemessa>> open;
-    ui().showScreen(*screen);
-    open.push_back(std::move(screen));
-  });
+void runBatchList(bool modal) {
+  auto screen = std::make_unique<ArquivoRemessa>();
+  setF_ArquivoRemessa(screen.get());
+  screen->show();
+  if (modal) {
+    ui().runModal(*screen);
+    setF_ArquivoRemessa(nullptr);
+    return;
+  }
+  // Left open: the host keeps working on it until the library goes.
+  static std::vector<std::unique_ptr<ArquivoRemessa>> open;
+  ui().showScreen(*screen);
+  open.push_back(std::move(screen));
 }
 
 }  // namespace cobranca::remessa

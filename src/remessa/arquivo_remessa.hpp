@@ -166,8 +166,8 @@ void runPlugBoletoWizard(ArquivoRemessa& lista);
 using XmlRemessaAction = std::function<bool(ArquivoRemessa&)>;
 void setXmlRemessaAction(XmlRemessaAction action);
 
-// Installs the runner of Ex_F_ArquivoRemessa: a new batch list, shown
-// modally (and released) or left open.
-void installBatchListRunner();
+// Ex_F_ArquivoRemessa's screen: a new batch list, shown modally (and
+// released) or left open.
+void runBatchList(bool modal);
 
 }  // namespace cobranca::remessa

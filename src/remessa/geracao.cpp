@@ -13,7 +13,6 @@
 #include <set>
 
 #include "catalogue/registry.hpp"
-#include "online/plugboleto.hpp"
 #include "remessa/arquivo_detalhe_arquivo.hpp"
 #include "remessa/arquivo_pendente.hpp"
 #include "remessa/arquivo_remessa_detalhe.hpp"
@@ -26,6 +25,11 @@
 
 namespace cobranca::remessa {
 namespace {
+
+EnvioOnline& envioOnline() {
+  static EnvioOnline envio;
+  return envio;
+}
 
 std::string trim(const std::string& s) {
   const auto b = s.find_first_not_of(' ');
@@ -88,6 +92,8 @@ std::string folderPart(const std::string& path) {
 }
 
 }  // namespace
+
+void setEnvioOnline(EnvioOnline envio) { envioOnline() = std::move(envio); }
 
 GeracaoRemessa::GeracaoRemessa(ArquivoRemessaDetalhe& tela) : tela_(tela), db_(tela.db()), ui_(ui()) {}
 
@@ -365,8 +371,12 @@ void GeracaoRemessa::b_Enviar() {
   const std::string tipo = tela_.TipoRemessaConta();
   if (tipo == "PM" || tipo == "PA") {
     tela_.recarregarInstrucoes();
-    online::EnviaRemessaPlugBoleto(globalLibrary(), ui_, tela_.Q_InstrucaoTitulo, lote("SEQUENCIAL_REMESSA").asInt(),
-                                   lote("CODIGO_EMPRESA").asInt(), tipo == "PA");
+    if (!envioOnline()) {
+      ui_.message(MessageKind::erro, msg::kEnvioOnlineIndisponivel);
+      throw Abort{};
+    }
+    envioOnline()(ui_, tela_.Q_InstrucaoTitulo, lote("SEQUENCIAL_REMESSA").asInt(), lote("CODIGO_EMPRESA").asInt(),
+                  tipo == "PA");
     tela_.AtualizaMensagensRemessa();
     if (!tela_.lista.Main.editing()) tela_.lista.Main.refresh();
     tela_.LBL_AvisoRemessa.clear();

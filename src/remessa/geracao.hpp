@@ -9,6 +9,7 @@
 // reopens the screen's Q_Banco and Q_Parametros and row sets, and it
 // records the result in the list's batch row, as the screen's own
 // operations would.
+#include <functional>
 #include <string>
 #include <string_view>
 
@@ -20,6 +21,14 @@
 namespace cobranca::remessa {
 
 class ArquivoRemessaDetalhe;
+
+// Generation's route for the batches of online accounts ("PM", "PA"): the
+// batch goes to the boleto web service instead of a file. Installed by the
+// online subsystem (which sits above this one); without it generation of
+// such a batch is refused with kEnvioOnlineIndisponivel.
+using EnvioOnline = std::function<void(Ui& ui, const Dataset& instrucoes, long long sequencialRemessa,
+                                       long long codigoEmpresa, bool automatico)>;
+void setEnvioOnline(EnvioOnline envio);
 
 // The messages of generation, as the users know them.
 namespace msg {
@@ -33,6 +42,8 @@ inline constexpr const char* kCobreBemXIndisponivel =
     "Não foi possível gerar o arquivo de remessa!\rA conta gera a remessa pelo componente CobreBemX, que não está "
     "disponível nesta plataforma. Desmarque o uso do CobreBemX no Cadastro de Conta Corrente para gerar o arquivo "
     "pelo leiaute do banco.";
+inline constexpr const char* kEnvioOnlineIndisponivel =
+    "Não foi possível enviar a remessa: o envio ao serviço de boletos online não está disponível.";
 inline constexpr const char* kRemessaOcupada =
     "Esta remessa está sendo gerada em outra sessão. Nenhum arquivo foi gerado por esta; confira a remessa em "
     "instantes.";

@@ -7,6 +7,7 @@
 #include <memory>
 
 #include "online/plugboleto.hpp"
+#include "online/remessa_plugboleto.hpp"
 #include "remessa/arquivo_remessa.hpp"
 #include "remessa/arquivo_remessa_detalhe.hpp"
 #include "remessa/geracao.hpp"
@@ -25,6 +26,7 @@ class EnvioOnline : public test::DbTest {
     withDemo_ = true;
     DbTest::SetUp();
     ui = std::make_shared<test::ModalUi>();
+    instalaWizardPlugBoleto();
     setUi(ui);
     fake = std::make_unique<FakePlugBoleto>();
     setPlugBoletoConfigSource([this] {

@@ -446,7 +446,6 @@ class EntradaTest : public ListaTest {};
 
 // Ex_F_ArquivoRemessa: the list is reachable library-wide while it is open.
 TEST_P(EntradaTest, OpeningTheListFromTheHost) {
-  installBatchListRunner();
   ui_->steps.push_back([](Screen& s) -> bool {
     EXPECT_EQ(s.caption(), "Arquivo de Remessa");
     EXPECT_EQ(F_ArquivoRemessa(), &s);

@@ -9,6 +9,7 @@
 #include <sstream>
 
 #include "online/plugboleto.hpp"
+#include "online/remessa_plugboleto.hpp"
 #include "remessa/arquivo_detalhe_arquivo.hpp"
 #include "remessa/arquivo_remessa.hpp"
 #include "remessa/arquivo_remessa_detalhe.hpp"
@@ -186,6 +187,7 @@ TEST_P(Geracao, RefusalsRecordNothingAndLeaveNoFile) {
        msg::kDiretorioInvalido},
   };
   online::setPlugBoletoConfigSource([] { return online::PlugBoletoConfig{}; });
+  online::instalaWizardPlugBoleto();
   for (const auto& c : cases) {
     db().exec(c.setup);
     ui.shown.clear();
