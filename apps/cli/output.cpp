@@ -182,17 +182,29 @@ void SpooledTable::print(std::ostream& out) {
   });
 }
 
+SpooledJsonRows::SpooledJsonRows(std::vector<std::string> names) : names_(std::move(names)) {
+  // An object's keys come out sorted, each on its own line three levels deep.
+  for (std::size_t c = 0; c < names_.size(); ++c) order_.push_back(c);
+  std::sort(order_.begin(), order_.end(), [&](std::size_t a, std::size_t b) { return names_[a] < names_[b]; });
+  order_.erase(std::unique(order_.begin(), order_.end(),
+                           [&](std::size_t a, std::size_t b) { return names_[a] == names_[b]; }),
+               order_.end());
+  for (std::size_t c : order_) keys_.push_back("      " + nlohmann::json(names_[c]).dump() + ": ");
+}
+
 void SpooledJsonRows::add(const std::vector<Value>& row) {
-  nlohmann::json o = nlohmann::json::object();
-  for (std::size_t c = 0; c < names_.size(); ++c) o[names_[c]] = c < row.size() ? toJson(row[c]) : nullptr;
-  // Text from a bank's file is never allowed to make the answer fail.
-  const std::string text = o.dump(2, ' ', false, nlohmann::json::error_handler_t::replace);
-  std::string indented = "    ";
-  for (char ch : text) {
-    indented += ch;
-    if (ch == '\n') indented += "    ";
+  // Written value by value, as dump(2) writes the row object inside the
+  // answer; text from a bank's file is never allowed to make it fail.
+  text_.assign("    {\n");
+  for (std::size_t k = 0; k < order_.size(); ++k) {
+    const std::size_t c = order_[k];
+    text_ += keys_[k];
+    text_ += (c < row.size() ? toJson(row[c]) : nlohmann::json())
+                 .dump(2, ' ', false, nlohmann::json::error_handler_t::replace);
+    text_ += k + 1 < order_.size() ? ",\n" : "\n";
   }
-  write(indented);
+  text_ += "    }";
+  write(text_);
   ++rows_;
 }
 

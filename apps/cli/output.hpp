@@ -61,13 +61,16 @@ class SpooledTable : public RowSpool {
 // key of the top object).
 class SpooledJsonRows : public RowSpool {
  public:
-  explicit SpooledJsonRows(std::vector<std::string> names) : names_(std::move(names)) {}
+  explicit SpooledJsonRows(std::vector<std::string> names);
   void add(const std::vector<Value>& row);
   // The array as dump(2) would print it at that depth.
   void print(std::ostream& out);
 
  private:
   std::vector<std::string> names_;
+  std::vector<std::size_t> order_;  // the columns in the order of their names
+  std::vector<std::string> keys_;   // each one's key, indented
+  std::string text_;
 };
 
 // A table for a person, or the rows as a JSON array.
