@@ -2,7 +2,7 @@
 // embedded database: the unified rows, the homologation check, the writer,
 // the recording and the titles' remittance type, as "Gerar Arquivo" of the
 // batch detail runs them (opening the list and the detail is not timed).
-// Reports instructions per second.
+// Reports instructions per second and the process's peak resident memory.
 //
 //   build/bench/bench_remessa [--benchmark_min_time=...]
 #include <benchmark/benchmark.h>
@@ -12,6 +12,7 @@
 #include <memory>
 
 #include "forms/screen.hpp"
+#include "peak_memory.hpp"
 #include "remessa/arquivo_detalhe_arquivo.hpp"
 #include "remessa/arquivo_remessa.hpp"
 #include "remessa/arquivo_remessa_detalhe.hpp"
@@ -103,6 +104,7 @@ void BM_GeraRemessaBrasil(benchmark::State& state) {
   state.counters["instrucoes_por_s"] =
       benchmark::Counter(static_cast<double>(kInstrucoes), benchmark::Counter::kIsIterationInvariantRate);
   state.counters["registros"] = static_cast<double>(registros);
+  state.counters["pico_mb_processo"] = cobranca::bench::peakResidentMb();
 }
 BENCHMARK(BM_GeraRemessaBrasil)->Unit(benchmark::kSecond)->Iterations(3)->UseRealTime();
 

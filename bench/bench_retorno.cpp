@@ -8,16 +8,26 @@
 // occurrence mapping and row completion through the ERP routines), and the
 // same file parsed without lookups. A third run imports the file with its
 // control fields blank, as banks that do not echo them send it: each title
-// is then found by the digits of its nosso número.
+// is then found by the digits of its nosso número. The last runs the whole
+// command, `cobranca retorno importar --conta 2 --json`, as a clerk would,
+// in a process of its own: its time and its peak resident memory
+// (COBRANCA_BENCH_CLI=path runs another build of the program instead).
 //
 //   build/bench/bench_retorno
 #include <benchmark/benchmark.h>
+#include <fcntl.h>
+#include <spawn.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 
+#include "peak_memory.hpp"
 #include "readers/reader_engine.hpp"
 #include "readers/readers.hpp"
 #include "readers/return_services.hpp"
@@ -50,12 +60,15 @@ std::string nossoNumero(int i) {
 }
 
 struct Fixture {
-  std::filesystem::path dir =
-      std::filesystem::temp_directory_path() / ("cobranca_bench_retorno_" + std::to_string(::getpid()));
+  std::filesystem::path dir;
+  bool keep = false;  // leaves the database and the files behind
   std::string file, fileWithoutKeys;
   GlobalLibrary session;
 
-  Fixture() {
+  explicit Fixture(std::filesystem::path folder = std::filesystem::temp_directory_path() /
+                                                  ("cobranca_bench_retorno_" + std::to_string(::getpid())),
+                   bool keepFiles = false)
+      : dir(std::move(folder)), keep(keepFiles) {
     std::filesystem::remove_all(dir);
     std::filesystem::create_directories(dir);
     LoginParams login;
@@ -73,7 +86,7 @@ struct Fixture {
   }
   ~Fixture() {
     session.disconnect();
-    std::filesystem::remove_all(dir);
+    if (!keep) std::filesystem::remove_all(dir);
   }
 
   // The model title's every column, but its key, number and nosso número.
@@ -163,12 +176,82 @@ void run(benchmark::State& state, bool lookups, bool keys = true) {
     rows += rep.rows;
   }
   state.counters["records_per_second"] = benchmark::Counter(static_cast<double>(rows), benchmark::Counter::kIsRate);
+  state.counters["peak_mb_process"] = cobranca::bench::peakResidentMb();
+}
+
+// The database and the files of the command-line run, made by a child
+// process: a program started from this one is charged with this one's peak
+// memory so far (Linux carries it across exec), so this one stays small
+// until the command has run. Its benchmark is registered first for that.
+struct CliFixture {
+  std::filesystem::path dir =
+      std::filesystem::temp_directory_path() / ("cobranca_bench_retorno_cli_" + std::to_string(::getpid()));
+  std::string file = (dir / "CB150525.RET").string();
+  bool ready = false;
+  CliFixture() {
+    const pid_t pid = ::fork();
+    if (pid == 0) {
+      int code = 0;
+      try {
+        Fixture made(dir, true);
+      } catch (...) {
+        code = 1;
+      }
+      ::_exit(code);
+    }
+    int status = 0;
+    ready = pid > 0 && ::waitpid(pid, &status, 0) == pid && WIFEXITED(status) && WEXITSTATUS(status) == 0;
+  }
+  ~CliFixture() { std::filesystem::remove_all(dir); }
+};
+
+// The command line import as its own process, its output thrown away.
+void BM_CliImportBradesco100k(benchmark::State& state) {
+  static CliFixture fx;
+  if (!fx.ready) {
+    state.SkipWithError("the database could not be made");
+    return;
+  }
+  const std::string db = "sqlite:" + (fx.dir / "cobranca.db").string();
+  // COBRANCA_BENCH_CLI names another build of the program to compare with.
+  const char* other = std::getenv("COBRANCA_BENCH_CLI");
+  std::vector<std::string> args = {other && *other ? other : COBRANCA_CLI_PATH, "--db", db, "--json", "retorno", "importar", "--leitor",
+                                   "bradesco", "--arquivo", fx.file, "--conta", std::to_string(kAccount)};
+  std::vector<char*> argv;
+  for (auto& a : args) argv.push_back(a.data());
+  argv.push_back(nullptr);
+  double peakMb = 0, cpuSeconds = 0;
+  for (auto _ : state) {
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
+    pid_t pid = 0;
+    if (posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), environ) != 0) {
+      posix_spawn_file_actions_destroy(&actions);
+      state.SkipWithError("the command could not be started");
+      break;
+    }
+    posix_spawn_file_actions_destroy(&actions);
+    int status = 0;
+    rusage usage{};
+    ::wait4(pid, &status, 0, &usage);
+    if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) state.SkipWithError("the command failed");
+    peakMb = std::max(peakMb, static_cast<double>(usage.ru_maxrss) / 1024.0);
+    cpuSeconds += static_cast<double>(usage.ru_utime.tv_sec + usage.ru_stime.tv_sec) +
+                  static_cast<double>(usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e6;
+  }
+  state.counters["records_per_second"] =
+      benchmark::Counter(static_cast<double>(kRecords), benchmark::Counter::kIsIterationInvariantRate);
+  state.counters["peak_mb"] = peakMb;
+  // The process's own processor time: what a loaded machine disturbs least.
+  state.counters["cpu_s"] = benchmark::Counter(cpuSeconds, benchmark::Counter::kAvgIterations);
 }
 
 void BM_ImportBradesco100k_WithLookups(benchmark::State& state) { run(state, true); }
 void BM_ImportBradesco100k_ParseOnly(benchmark::State& state) { run(state, false); }
 void BM_ImportBradesco100k_WithLookupsByNossoNumero(benchmark::State& state) { run(state, true, false); }
 
+BENCHMARK(BM_CliImportBradesco100k)->Unit(benchmark::kMillisecond)->Iterations(3)->UseRealTime();
 BENCHMARK(BM_ImportBradesco100k_WithLookups)->Unit(benchmark::kMillisecond)->Iterations(1)->UseRealTime();
 BENCHMARK(BM_ImportBradesco100k_ParseOnly)->Unit(benchmark::kMillisecond)->Iterations(3)->UseRealTime();
 BENCHMARK(BM_ImportBradesco100k_WithLookupsByNossoNumero)->Unit(benchmark::kMillisecond)->Iterations(1)->UseRealTime();

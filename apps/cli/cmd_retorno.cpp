@@ -1,8 +1,12 @@
 // cobranca retorno importar | retorno leitores
+#include <algorithm>
+#include <functional>
 #include <iostream>
 #include <memory>
 #include <optional>
 #include <sstream>
+#include <stdexcept>
+#include <unordered_map>
 
 #include "commands.hpp"
 #include "output.hpp"
@@ -25,23 +29,45 @@ struct ImportOptions {
   bool store = false, parseOnly = false, force = false;
 };
 
-// The columns that at least one row holds, for a table a person can read.
-Dataset writtenColumns(const Dataset& rows) {
-  std::vector<std::string> keep;
-  for (std::size_t c = 0; c < rows.fieldNames().size(); ++c)
-    for (std::size_t r = 0; r < rows.size(); ++r)
-      if (!rows.row(r)[c].isNull()) {
-        keep.push_back(rows.fieldNames()[c]);
-        break;
-      }
-  Dataset out(keep);
-  for (std::size_t r = 0; r < rows.size(); ++r) {
-    std::vector<Value> v;
-    for (const auto& k : keep) v.push_back(rows.at(r, k));
-    out.appendRow(std::move(v));
+// The command line's screen: each row is written out (and stored) as the
+// reader posts it and then let go, so memory does not grow with the file;
+// the error rows, a few, are kept.
+class StreamingScreen : public MemoryReturnScreen {
+ public:
+  std::function<void(const std::vector<Value>&)> onRow;
+
+  void append(ScreenDataset ds) override {
+    if (ds != ScreenDataset::retorno) return MemoryReturnScreen::append(ds);
+    std::fill(row_.begin(), row_.end(), Value());
   }
-  return out;
-}
+  void edit(ScreenDataset ds) override {
+    if (ds != ScreenDataset::retorno) MemoryReturnScreen::edit(ds);
+  }
+  void set(ScreenDataset ds, std::string_view field, const Value& v) override {
+    if (ds != ScreenDataset::retorno) return MemoryReturnScreen::set(ds, field, v);
+    const auto it = index_.find(field);
+    if (it == index_.end()) throw std::out_of_range("Field '" + std::string(field) + "' not found");
+    row_[it->second] = v;
+  }
+  void post(ScreenDataset ds) override {
+    if (ds != ScreenDataset::retorno) return MemoryReturnScreen::post(ds);
+    onRow(row_);
+  }
+  void cancel(ScreenDataset ds) override {
+    if (ds != ScreenDataset::retorno) MemoryReturnScreen::cancel(ds);
+  }
+
+ private:
+  std::vector<Value> row_ = std::vector<Value>(kColumnCount);
+  std::unordered_map<std::string_view, std::size_t> index_ = [] {
+    std::unordered_map<std::string_view, std::size_t> m;
+    for (std::size_t c = 0; c < kColumnCount; ++c) m.emplace(columnNames()[c], c);
+    return m;
+  }();
+};
+
+// Where the rows go in the JSON answer until they are written out.
+constexpr std::string_view kRowsMark = "\"linhas\": \"@linhas@\"";
 
 nlohmann::json summaryJson(const ImportReport& rep) {
   nlohmann::json dropped = nlohmann::json::array();
@@ -78,7 +104,7 @@ void runImport(Context& ctx, const ImportOptions& o) {
   if (o.layout < 0 || o.layout > 3) throw CliError("--layout vai de 0 a 3.");
   if (o.store && o.parseOnly) throw CliError("--gravar precisa das consultas ao banco; não use --sem-consultas.");
 
-  MemoryReturnScreen screen;
+  StreamingScreen screen;
   screen.file = o.file;
   screen.layoutIndex = o.layout;
   screen.account = o.account;
@@ -96,6 +122,26 @@ void runImport(Context& ctx, const ImportOptions& o) {
   StoredBatch stored;
   std::string notStored;  // why --gravar stored nothing
   std::optional<Transaction> tx;
+
+  const std::vector<std::string> names(columnNames().begin(), columnNames().end());
+  std::optional<SpooledJsonRows> jsonRows;
+  std::optional<SpooledTable> table;
+  if (ctx.json) jsonRows.emplace(names);
+  else table.emplace(names);
+  std::optional<ReturnRowStore> rowStore;
+  std::string storeError;  // the first row the database refused
+  screen.onRow = [&](const std::vector<Value>& values) {
+    if (rowStore) {
+      try {
+        rowStore->add(values);
+      } catch (const std::exception& e) {
+        if (storeError.empty()) storeError = e.what();
+        throw;
+      }
+    }
+    if (jsonRows) jsonRows->add(values);
+    else table->add(values);
+  };
   if (o.parseOnly) {
     ParseOnlyLookups none;
     report = importReturn(*def, screen, none);
@@ -118,8 +164,17 @@ void runImport(Context& ctx, const ImportOptions& o) {
       tx.emplace(g.db());
       stored = openReturnBatch(g, screen.currentBatch, o.file);
       screen.log = stored.log;
+      rowStore.emplace(g.db(), stored);
     }
     report = importWithDatabase(*def, screen, g);
+    // A row the database refused, or one a failed record took back with it,
+    // stores nothing.
+    if (o.store &&
+        (!storeError.empty() ||
+         g.db().scalar("SELECT COUNT(*) FROM orvex_fin.arquivo_retorno WHERE SEQUENCIAL_RETORNO = :r",
+                       {{"r", stored.retorno}}).asInt() != report.rows))
+      throw CliError("Nem todas as linhas puderam ser gravadas" +
+                     (storeError.empty() ? std::string() : " (" + storeError + ")") + ": nada foi gravado.");
     if (o.store && !report.refused) {
       const std::optional<double> earlier = storedReturnWith(g.db(), screen.currentBatch, report.contentHash);
       if (report.damaged() && !o.force) {
@@ -130,7 +185,7 @@ void runImport(Context& ctx, const ImportOptions& o) {
         notStored = "Este arquivo (o mesmo conteúdo, para a mesma conta) já foi gravado no retorno " +
                     Value(*earlier).display() + ": nada foi gravado. Use --forcar para gravá-lo de novo.";
       } else {
-        storeReturnRows(g.db(), screen, stored);
+        storeReturnErrors(g.db(), screen.cdsErros, stored);
         recordReturnContents(g.db(), stored, screen.currentBatch, report.contentHash,
                              report.bytes, earlier.has_value());
       }
@@ -138,21 +193,24 @@ void runImport(Context& ctx, const ImportOptions& o) {
   }
   const bool storedNow = o.store && !report.refused && notStored.empty();
 
-  // The output is built whole before anything is committed, so that nothing
-  // can fail between a commit and the answer that says what was stored.
-  std::string text;
+  // The output is built whole before anything is committed (the rows in
+  // their temporary file), so that nothing can fail between a commit and
+  // the answer that says what was stored.
+  std::string head, text;
   if (ctx.json) {
-    nlohmann::json out{{"linhas", toJson(screen.cdsRetorno)}, {"erros", toJson(screen.cdsErros)},
-                       {"resumo", summaryJson(report)}};
+    nlohmann::json out{{"linhas", "@linhas@"}, {"erros", toJson(screen.cdsErros)}, {"resumo", summaryJson(report)}};
     if (storedNow)
       out["gravado"] = {{"sequencial_retorno", stored.retorno}, {"id_log_retorno", stored.log},
                         {"linhas", stored.rows}, {"erros", stored.errors}};
     if (!notStored.empty()) out["nao_gravado"] = notStored;
     // Text from a bank's file is never allowed to make the answer fail.
     text = out.dump(2, ' ', false, nlohmann::json::error_handler_t::replace) + "\n";
+    // Quotes inside a JSON text are escaped, so the mark is found only where it was put.
+    const std::size_t at = text.find(kRowsMark);
+    head = text.substr(0, at) + "\"linhas\": ";
+    text.erase(0, at + kRowsMark.size());
   } else {
     std::ostringstream os;
-    if (screen.cdsRetorno.size()) printTable(os, writtenColumns(screen.cdsRetorno));
     os << '\n';
     for (const auto& line : report.summary()) os << forTerminal(line, true) << '\n';
     if (storedNow)
@@ -161,6 +219,9 @@ void runImport(Context& ctx, const ImportOptions& o) {
     text = os.str();
   }
   if (storedNow) tx->commit();
+  std::cout << head;
+  if (jsonRows) jsonRows->print(std::cout);
+  else if (table->size()) table->print(std::cout);
   std::cout << text << std::flush;
 
   if (!notStored.empty()) throw CliError(notStored);

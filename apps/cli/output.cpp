@@ -1,6 +1,8 @@
 #include "output.hpp"
 
 #include <algorithm>
+#include <cstdint>
+#include <stdexcept>
 
 namespace cobranca::cli {
 namespace {
@@ -106,6 +108,119 @@ void printTable(std::ostream& out, const Dataset& ds) {
 void printRows(std::ostream& out, const Dataset& ds, bool json) {
   if (json) out << toJson(ds).dump(2) << '\n';
   else printTable(out, ds);
+}
+
+RowSpool::RowSpool() : file_(std::tmpfile()) {
+  if (!file_) throw std::runtime_error("Não foi possível criar o arquivo temporário das linhas.");
+}
+
+RowSpool::~RowSpool() { std::fclose(file_); }
+
+void RowSpool::write(std::string_view bytes) {
+  const auto n = static_cast<std::uint32_t>(bytes.size());
+  if (std::fwrite(&n, sizeof n, 1, file_) != 1 ||
+      (n && std::fwrite(bytes.data(), 1, bytes.size(), file_) != bytes.size()))
+    throw std::runtime_error("Não foi possível gravar o arquivo temporário das linhas.");
+}
+
+void RowSpool::replay(const std::function<void(std::string_view)>& each) {
+  std::fflush(file_);
+  std::rewind(file_);
+  std::string piece;
+  std::uint32_t n = 0;
+  while (std::fread(&n, sizeof n, 1, file_) == 1) {
+    piece.resize(n);
+    if (n && std::fread(piece.data(), 1, n, file_) != n)
+      throw std::runtime_error("O arquivo temporário das linhas terminou antes do esperado.");
+    each(piece);
+  }
+  std::fseek(file_, 0, SEEK_END);
+}
+
+SpooledTable::SpooledTable(std::vector<std::string> names)
+    : names_(std::move(names)), width_(names_.size()), filled_(names_.size()) {
+  for (std::size_t c = 0; c < names_.size(); ++c) width_[c] = displayWidth(forTerminal(names_[c]));
+}
+
+void SpooledTable::add(const std::vector<Value>& row) {
+  for (std::size_t c = 0; c < names_.size(); ++c) {
+    const Value& v = c < row.size() ? row[c] : Value();
+    const std::string text = cell(v);
+    if (!v.isNull()) {
+      filled_[c] = true;
+      width_[c] = std::max(width_[c], displayWidth(text));
+    }
+    write(text);
+  }
+  ++rows_;
+}
+
+void SpooledTable::print(std::ostream& out) {
+  std::vector<std::size_t> keep;
+  for (std::size_t c = 0; c < names_.size(); ++c)
+    if (filled_[c]) keep.push_back(c);
+  std::string s;
+  auto add = [&](std::size_t k, const std::string& value) {
+    if (k) s += "  ";
+    s += value;
+    if (k + 1 < keep.size()) s += std::string(width_[keep[k]] - displayWidth(value), ' ');
+  };
+  for (std::size_t k = 0; k < keep.size(); ++k) add(k, forTerminal(names_[keep[k]]));
+  out << s << '\n';
+  s.clear();
+  for (std::size_t k = 0; k < keep.size(); ++k) add(k, std::string(width_[keep[k]], '-'));
+  out << s << '\n';
+  s.clear();
+  std::size_t column = 0, k = 0;
+  replay([&](std::string_view piece) {
+    if (k < keep.size() && keep[k] == column) add(k++, std::string(piece));
+    if (++column == names_.size()) {
+      out << s << '\n';
+      s.clear();
+      column = k = 0;
+    }
+  });
+}
+
+SpooledJsonRows::SpooledJsonRows(std::vector<std::string> names) : names_(std::move(names)) {
+  // An object's keys come out sorted, each on its own line three levels deep.
+  for (std::size_t c = 0; c < names_.size(); ++c) order_.push_back(c);
+  std::sort(order_.begin(), order_.end(), [&](std::size_t a, std::size_t b) { return names_[a] < names_[b]; });
+  order_.erase(std::unique(order_.begin(), order_.end(),
+                           [&](std::size_t a, std::size_t b) { return names_[a] == names_[b]; }),
+               order_.end());
+  for (std::size_t c : order_) keys_.push_back("      " + nlohmann::json(names_[c]).dump() + ": ");
+}
+
+void SpooledJsonRows::add(const std::vector<Value>& row) {
+  // Written value by value, as dump(2) writes the row object inside the
+  // answer; text from a bank's file is never allowed to make it fail.
+  text_.assign("    {\n");
+  for (std::size_t k = 0; k < order_.size(); ++k) {
+    const std::size_t c = order_[k];
+    text_ += keys_[k];
+    text_ += (c < row.size() ? toJson(row[c]) : nlohmann::json())
+                 .dump(2, ' ', false, nlohmann::json::error_handler_t::replace);
+    text_ += k + 1 < order_.size() ? ",\n" : "\n";
+  }
+  text_ += "    }";
+  write(text_);
+  ++rows_;
+}
+
+void SpooledJsonRows::print(std::ostream& out) {
+  if (rows_ == 0) {
+    out << "[]";
+    return;
+  }
+  out << "[\n";
+  bool first = true;
+  replay([&](std::string_view piece) {
+    if (!first) out << ",\n";
+    first = false;
+    out << piece;
+  });
+  out << "\n  ]";
 }
 
 }  // namespace cobranca::cli

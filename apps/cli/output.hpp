@@ -2,6 +2,10 @@
 // What the command line prints: aligned tables for a person, JSON for
 // scripts (keys are the column names, numbers as numbers, dates ISO 8601).
 #include <nlohmann/json.hpp>
+
+#include <cstdio>
+#include <functional>
+#include <vector>
 #include <ostream>
 #include <string>
 
@@ -18,6 +22,57 @@ nlohmann::json toJson(const Dataset& ds);
 // `lineBreaks`, CR, CR LF and LF all become one line break.
 std::string forTerminal(std::string_view text, bool lineBreaks = false);
 void printTable(std::ostream& out, const Dataset& ds);
+// Rows too many to hold, written out as they come: each row goes to a
+// temporary file in its final form, and only what the whole needs (column
+// widths, which columns some row fills) stays in memory.
+class RowSpool {
+ public:
+  RowSpool();
+  ~RowSpool();
+  RowSpool(const RowSpool&) = delete;
+  RowSpool& operator=(const RowSpool&) = delete;
+  std::size_t size() const { return rows_; }
+
+ protected:
+  void write(std::string_view bytes);
+  // Reads everything back: `each` gets what every write() wrote, in order.
+  void replay(const std::function<void(std::string_view)>& each);
+  std::size_t rows_ = 0;
+
+ private:
+  std::FILE* file_;
+};
+
+// As printTable of the columns that at least one row fills.
+class SpooledTable : public RowSpool {
+ public:
+  explicit SpooledTable(std::vector<std::string> names);
+  void add(const std::vector<Value>& row);
+  void print(std::ostream& out);
+
+ private:
+  std::vector<std::string> names_;
+  std::vector<std::size_t> width_;
+  std::vector<bool> filled_;
+};
+
+// The rows as the elements of a JSON array, each as toJson of a one-row
+// Dataset would give it, pretty-printed two levels deep (an array under a
+// key of the top object).
+class SpooledJsonRows : public RowSpool {
+ public:
+  explicit SpooledJsonRows(std::vector<std::string> names);
+  void add(const std::vector<Value>& row);
+  // The array as dump(2) would print it at that depth.
+  void print(std::ostream& out);
+
+ private:
+  std::vector<std::string> names_;
+  std::vector<std::size_t> order_;  // the columns in the order of their names
+  std::vector<std::string> keys_;   // each one's key, indented
+  std::string text_;
+};
+
 // A table for a person, or the rows as a JSON array.
 void printRows(std::ostream& out, const Dataset& ds, bool json);
 

@@ -82,10 +82,47 @@ constexpr std::string_view kAbatimentoSemInstrucao =
 
 std::string keyText(double v) { return Value(v).display(); }
 
+// A key as the map of loaded rows holds it; keys are whole numbers, and
+// anything else is never found there (the database is asked instead).
+std::optional<long long> wholeKey(double v) {
+  if (!(v > -9e15 && v < 9e15) || v != std::floor(v)) return std::nullopt;
+  return static_cast<long long>(v);
+}
+std::optional<long long> wholeKey(const Value& v) {
+  if (v.isNull()) return std::nullopt;
+  return v.isInt() ? std::optional<long long>(v.asInt()) : wholeKey(v.asDouble());
+}
+
+// The open titles of a bank (its own or as correspondent), with what row
+// completion reads of them: the same columns and rules as kLocalizaTitulo
+// and the open-amount routine.
+const char* kTitulosAbertos =
+    "SELECT t.SEQUENCIAL_TITULO_RECEBER, t.CODIGO_EMPRESA, COALESCE(t.CODIGO_EMPRESA_LOCAL, t.CODIGO_EMPRESA) "
+    "EMPRESA_PARAMETROS, t.NUMERO_TITULO, COALESCE(t.NUMERO_TITULO_BANCO, '.') NOSSO_NUMERO, t.VALOR, "
+    "(SELECT SUM(r.VALOR_RECEBIDO) FROM orvex_fin.recebimento_titulo r "
+    "  WHERE r.SEQUENCIAL_TITULO_RECEBER = t.SEQUENCIAL_TITULO_RECEBER) RECEBIDO, "
+    "(SELECT COUNT(*) FROM orvex_fin.recebimento_titulo r "
+    "  WHERE r.SEQUENCIAL_TITULO_RECEBER = t.SEQUENCIAL_TITULO_RECEBER) QTD_RECEBIMENTO, "
+    "t.DATA_DESCONTO, t.DESCONTO, t.DATA_VENCIMENTO, e.CODIGO_CARTEIRA "
+    "FROM orvex_fin.titulo_receber t "
+    "LEFT JOIN orvex_fin.especie_cobranca e ON e.ID_ESPECIE_COBRANCA = t.ID_ESPECIE_COBRANCA "
+    "WHERE t.DATA_BAIXA IS NULL AND (t.CODIGO_BANCO = :banco OR t.BANCO_CORRESPONDENTE = :banco_corr)";
+
 }  // namespace
 
-ReturnServices::ReturnServices(GlobalLibrary& session, ReturnBatch batch, Ui& ui)
-    : session_(session), db_(session.db()), batch_(batch), ui_(ui) {}
+// What row completion reads of the title, its account and its company.
+struct ReturnServices::Located {
+  bool hasRow = false, titleFound = false, accountFound = false;
+  Value numeroTitulo, codigoEmpresa, carteiraEspecie, contaAcrescimo, contaDesconto, especieMovimento, historico,
+      tipoBaixa, tipoDesconto, abatimento, numeroConta, digitoConta, agencia, digitoAgencia;
+  std::string nossoNumero;
+  std::optional<DateTime> vencimento, dataDesconto;
+  double valor = 0, desconto = 0;
+  long long recebimentos = 0;
+};
+
+ReturnServices::ReturnServices(GlobalLibrary& session, ReturnBatch batch, Ui& ui, LookupMode mode)
+    : session_(session), db_(session.db()), batch_(batch), ui_(ui), mode_(mode) {}
 
 ReturnServices::~ReturnServices() = default;
 
@@ -94,6 +131,121 @@ PreparedQuery& ReturnServices::prepared(const char* name, std::string_view sql, 
   if (it == statements_.end())
     it = statements_.emplace(name, std::make_unique<PreparedQuery>(db_, sql, std::move(params))).first;
   return *it->second;
+}
+
+Dataset ReturnServices::rowsFor(const char* name, std::string_view sql, std::vector<ParamDef> params,
+                                const std::vector<Value>& values) {
+  if (mode_ == LookupMode::statementPerRecord) return prepared(name, sql, std::move(params)).run(values);
+  std::string key(name);
+  for (const Value& v : values) key += '\x1f' + v.display();
+  auto it = memo_.find(key);
+  if (it == memo_.end()) it = memo_.emplace(key, prepared(name, sql, std::move(params)).run(values)).first;
+  return it->second;
+}
+
+// Every account with its agency, every account's return settings and every
+// company's financial parameters: a handful of rows each, read once.
+void ReturnServices::loadAccounts() {
+  if (accountsLoaded_) return;
+  accountsLoaded_ = true;
+  db_.each("SELECT c.SEQUENCIAL_CONTA_CORRENTE, c.SEQ_CONTA_CREDITO, c.COBRANCA_CAUCIONADA, c.NUMERO_CONTA, c.DIGITO, "
+           "a.CODIGO_AGENCIA, a.DIGITO_AGENCIA FROM orvex_fin.conta_corrente c "
+           "LEFT JOIN orvex_fin.agencia a ON a.SEQUENCIAL_AGENCIA = c.SEQUENCIAL_AGENCIA",
+           {}, [&](const std::vector<std::string>&, const std::vector<Value>& r) {
+             if (auto k = wholeKey(r[0])) accounts_.emplace(*k, AccountFacts{r[0], r[1], r[2], r[3], r[4], r[5], r[6]});
+           });
+  db_.each("SELECT SEQUENCIAL_CONTA_CORRENTE, CARTEIRA_BANCO, SEQUENCIAL_CONTA_LIQUIDACAO, CODIGO_HISTORICO, "
+           "CODIGO_TIPO_BAIXA FROM orvex_fin.conta_corrente_retorno",
+           {}, [&](const std::vector<std::string>&, const std::vector<Value>& r) {
+             if (r[0].isNull() || r[1].isNull()) return;
+             settings_.emplace(std::make_pair(r[0].asInt(), r[1].asInt()), ReturnSettings{r[2], r[3], r[4]});
+           });
+  db_.each("SELECT p.CODIGO_EMPRESA, p.CONTA_ACRESCIMO1, p.CONTA_DESCONTO1, p.CODIGO_HISTORICO, p.CODIGO_TIPO_BAIXA, "
+           "p.TIPO_DESCONTO_COBRANCA, p.INSTRUCAO_ABATIMENTO_COBRANCA, h.CODIGO_ESPECIE_MOVIMENTO "
+           "FROM orvex_fin.parametros p "
+           "LEFT JOIN orvex_fin.historico_bancario h ON h.CODIGO_HISTORICO = p.CODIGO_HISTORICO",
+           {}, [&](const std::vector<std::string>&, const std::vector<Value>& r) {
+             if (r[0].isNull()) return;
+             companies_.emplace(r[0].display(), CompanyFacts{r[1], r[2], r[3], r[4], r[5], r[6], r[7]});
+           });
+}
+
+// The open titles of the import's bank, in one query. A title without an
+// amount is left to the database's own rule.
+void ReturnServices::loadTitles() {
+  if (titlesLoaded_) return;
+  titlesLoaded_ = true;
+  if (batch_.bank <= 0) return;
+  db_.each(kTitulosAbertos, {{"banco", batch_.bank}, {"banco_corr", batch_.bank}},
+           [&](const std::vector<std::string>&, const std::vector<Value>& r) {
+             const auto key = wholeKey(r[0]);
+             if (!key || r[5].isNull()) return;
+             TitleFacts t;
+             t.empresa = r[1];
+             t.empresaParametros = r[2];
+             t.numero = r[3];
+             t.semNossoNumero = r[4].asString() == ".";
+             t.aberto = std::max(0.0, std::round((r[5].asDouble() - r[6].asDouble()) * 100) / 100);  // the routine's rounding
+             t.recebimentos = r[7].asInt();
+             t.dataDesconto = r[8].asDate();
+             t.desconto = r[9].asDouble();
+             t.vencimento = r[10].asDate();
+             t.carteiraEspecie = r[11];
+             titles_.emplace(*key, std::move(t));
+           });
+}
+
+// Row completion's lookup from what was loaded; false when the title was
+// not loaded (the database answers then).
+bool ReturnServices::locateLoaded(Located& out, double title, double namedAccount, double account, double carteira) {
+  if (mode_ == LookupMode::statementPerRecord) return false;
+  loadTitles();
+  const auto key = wholeKey(title);
+  if (!key) return false;
+  const auto t = titles_.find(*key);
+  if (t == titles_.end()) return false;
+  loadAccounts();
+  const TitleFacts& tf = t->second;
+  out.hasRow = out.titleFound = true;
+  out.numeroTitulo = tf.numero;
+  out.codigoEmpresa = tf.empresa;
+  out.carteiraEspecie = tf.carteiraEspecie;
+  out.nossoNumero = tf.semNossoNumero ? "." : "";
+  out.vencimento = tf.vencimento;
+  out.dataDesconto = tf.dataDesconto;
+  out.valor = tf.aberto;
+  out.desconto = tf.desconto;
+  out.recebimentos = tf.recebimentos;
+  if (const auto a = wholeKey(account)) {
+    if (auto it = accounts_.find(*a); it != accounts_.end()) {
+      out.accountFound = true;
+      out.numeroConta = it->second.numero;
+      out.digitoConta = it->second.digito;
+      out.agencia = it->second.agencia;
+      out.digitoAgencia = it->second.digitoAgencia;
+    }
+  }
+  const CompanyFacts* company = nullptr;
+  if (!tf.empresaParametros.isNull())
+    if (auto it = companies_.find(tf.empresaParametros.display()); it != companies_.end()) company = &it->second;
+  if (company) {
+    out.contaAcrescimo = company->acrescimo;
+    out.contaDesconto = company->desconto;
+    out.tipoDesconto = company->tipoDesconto;
+    out.abatimento = company->abatimento;
+    out.especieMovimento = company->especieMovimento;
+  }
+  // The account's return settings for the portfolio win over the company's.
+  const ReturnSettings* rs = nullptr;
+  if (const auto conta = wholeKey(namedAccount)) {
+    const long long c = static_cast<long long>(std::llround(carteira));
+    auto it = settings_.find({*conta, std::max(c, 0LL)});
+    if (it == settings_.end() && c != 0) it = settings_.find({*conta, std::min(c, 0LL)});
+    if (it != settings_.end()) rs = &it->second;
+  }
+  out.historico = rs && !rs->historico.isNull() ? rs->historico : company ? company->historico : Value();
+  out.tipoBaixa = rs && !rs->tipoBaixa.isNull() ? rs->tipoBaixa : company ? company->tipoBaixa : Value();
+  return true;
 }
 
 bool ReturnServices::validaPrefixoExtensao(double account) {
@@ -133,6 +285,10 @@ bool ReturnServices::validaArquivoRetorno(const std::string& path, int bank) {
 }
 
 double ReturnServices::buscaTitulo(std::string_view nossoNumero, double account, double key, int bank) {
+  if (key > 0 && mode_ == LookupMode::loadedOnce) {
+    loadTitles();
+    if (const auto k = wholeKey(key); k && titles_.count(*k)) return static_cast<double>(*k);
+  }
   if (key > 0) {
     const Value v = prepared("titulo_chave",
                              "SELECT SEQUENCIAL_TITULO_RECEBER FROM orvex_fin.titulo_receber "
@@ -303,36 +459,56 @@ AccountMatch ReturnServices::buscaContaCorrente(const AccountQuery& q, double& c
     return true;
   };
   // 1. The account whose key the record carries.
-  take(prepared("conta_chave",
-                "SELECT SEQUENCIAL_CONTA_CORRENTE, SEQ_CONTA_CREDITO, COBRANCA_CAUCIONADA FROM orvex_fin.conta_corrente "
-                "WHERE SEQUENCIAL_CONTA_CORRENTE = :conta",
-                {{"conta", K::number}})
-           .run({q.accountKey}));
+  if (mode_ == LookupMode::loadedOnce) {
+    loadAccounts();
+    if (const auto k = wholeKey(q.accountKey)) {
+      if (auto it = accounts_.find(*k); it != accounts_.end()) {
+        const AccountFacts& a = it->second;
+        m.named = a.key.asDouble();
+        m.credit = a.credit.isNull() ? m.named : a.credit.asDouble();
+        caucionada = a.caucionada.asDouble();
+      }
+    }
+  } else {
+    take(prepared("conta_chave",
+                  "SELECT SEQUENCIAL_CONTA_CORRENTE, SEQ_CONTA_CREDITO, COBRANCA_CAUCIONADA FROM orvex_fin.conta_corrente "
+                  "WHERE SEQUENCIAL_CONTA_CORRENTE = :conta",
+                  {{"conta", K::number}})
+             .run({q.accountKey}));
+  }
   // 2. By account number, at an agency of the bank.
   if (m.credit == 0)
-    take(prepared("conta_numero", kAccountColumns + asNumber("c.NUMERO_CONTA") + " = :numero",
-                  {{"banco", K::number}, {"numero", K::number}})
-             .run({q.bank, q.accountNumber}));
+    take(rowsFor("conta_numero", kAccountColumns + asNumber("c.NUMERO_CONTA") + " = :numero",
+                 {{"banco", K::number}, {"numero", K::number}}, {q.bank, q.accountNumber}));
   // 3. By the company's code at the bank, read as a number.
   if (m.credit == 0) {
     const double ident = TextoParaValor(q.identification, 0);
-    take(prepared("conta_identificacao_numero",
-                  kAccountColumns + "(" + asNumber("c.CODIGO_EMPRESA_BANCO") + " = :ident OR " +
-                      asNumber("\"orvex.so_numero\"(c.IDENTIFICACAO_EMPRESA_COBRANCA)") + " = :ident_cobranca)",
-                  {{"banco", K::number}, {"ident", K::number}, {"ident_cobranca", K::number}})
-             .run({q.bank, ident, ident}));
+    take(rowsFor("conta_identificacao_numero",
+                 kAccountColumns + "(" + asNumber("c.CODIGO_EMPRESA_BANCO") + " = :ident OR " +
+                     asNumber("\"orvex.so_numero\"(c.IDENTIFICACAO_EMPRESA_COBRANCA)") + " = :ident_cobranca)",
+                 {{"banco", K::number}, {"ident", K::number}, {"ident_cobranca", K::number}}, {q.bank, ident, ident}));
   }
   // 4. The same as text (an empty text names no account).
   if (m.credit == 0 && !q.identification.empty())
-    take(prepared("conta_identificacao_texto",
-                  kAccountColumns +
-                      "(c.CODIGO_EMPRESA_BANCO = :ident OR "
-                      "\"orvex.so_numero\"(c.IDENTIFICACAO_EMPRESA_COBRANCA) = :ident_cobranca)",
-                  {{"banco", K::number}, {"ident", K::text}, {"ident_cobranca", K::text}})
-             .run({q.bank, q.identification, q.identification}));
+    take(rowsFor("conta_identificacao_texto",
+                 kAccountColumns +
+                     "(c.CODIGO_EMPRESA_BANCO = :ident OR "
+                     "\"orvex.so_numero\"(c.IDENTIFICACAO_EMPRESA_COBRANCA) = :ident_cobranca)",
+                 {{"banco", K::number}, {"ident", K::text}, {"ident_cobranca", K::text}},
+                 {q.bank, q.identification, q.identification}));
   // 5. The liquidation account of the named account, whenever there is one:
   // the ERP's account-for-return routine, for the title and the portfolio.
-  if (m.named > 0) {
+  if (m.named > 0 && mode_ == LookupMode::loadedOnce) {
+    // The routine's rule over the settings read once: the row of the
+    // portfolio, else the row of every portfolio (0).
+    loadAccounts();
+    if (const auto conta = wholeKey(m.named)) {
+      const long long c = static_cast<long long>(std::llround(q.carteira));
+      auto it = settings_.find({*conta, std::max(c, 0LL)});
+      if (it == settings_.end() && c != 0) it = settings_.find({*conta, std::min(c, 0LL)});
+      if (it != settings_.end() && !it->second.liquidacao.isNull()) m.credit = it->second.liquidacao.asDouble();
+    }
+  } else if (m.named > 0) {
     const Value v = prepared("conta_liquidacao",
                              "SELECT \"orvex_fin.pkg_conta_corrente.conta_liquidacao_retorno\"(:conta, :titulo, "
                              ":carteira) SEQUENCIAL_CONTA_LIQUIDACAO",
@@ -342,15 +518,13 @@ AccountMatch ReturnServices::buscaContaCorrente(const AccountQuery& q, double& c
   }
   // 6. By account number followed by its digit.
   if (m.credit == 0)
-    take(prepared("conta_numero_digito",
-                  kAccountColumns + asNumber("c.NUMERO_CONTA || COALESCE(c.DIGITO, '')") + " = :numero",
-                  {{"banco", K::number}, {"numero", K::number}})
-             .run({q.bank, q.accountNumber}));
+    take(rowsFor("conta_numero_digito",
+                 kAccountColumns + asNumber("c.NUMERO_CONTA || COALESCE(c.DIGITO, '')") + " = :numero",
+                 {{"banco", K::number}, {"numero", K::number}}, {q.bank, q.accountNumber}));
   // 7. Sicredi: by the beneficiary code.
   if (m.credit == 0 && q.bank == 748)
-    take(prepared("conta_cedente", kAccountColumns + asNumber("c.CODIGO_CEDENTE") + " = :numero",
-                  {{"banco", K::number}, {"numero", K::number}})
-             .run({q.bank, q.accountNumber}));
+    take(rowsFor("conta_cedente", kAccountColumns + asNumber("c.CODIGO_CEDENTE") + " = :numero",
+                 {{"banco", K::number}, {"numero", K::number}}, {q.bank, q.accountNumber}));
   return m;
 }
 
@@ -409,24 +583,50 @@ std::string ReturnServices::descricaoInstrucao(int code) {
 
 bool ReturnServices::completaRetorno(ReturnRow& row, const CompletionSwitches& on, double title, double namedAccount,
                                      double account) {
-  // 1. The lookup.
+  // 1. The lookup: from what was loaded, else from the database.
   const double carteira = row.get(Col::CARTEIRA_BANCO).asDouble();
-  Dataset lk = prepared("localiza_titulo", kLocalizaTitulo,
-                        {{"conta_historico", K::number},
-                         {"carteira_historico", K::number},
-                         {"conta_tipo_baixa", K::number},
-                         {"carteira_tipo_baixa", K::number},
-                         {"conta_carteira", K::number},
-                         {"CARTEIRA_BANCO", K::number},
-                         {"sequencial_conta_corrente", K::number},
-                         {"sequencial_titulo_receber", K::number}})
-                   .run({namedAccount, carteira, namedAccount, carteira, namedAccount, carteira, account, title});
-  if (lk.empty())
-    lk = prepared("localiza_conta", kLocalizaConta, {{"sequencial_conta_corrente", K::number}}).run({account});
-  const bool hasRow = !lk.empty();
-  auto f = [&](std::string_view name) -> Value { return hasRow && lk.hasField(name) ? lk.at(0, name) : Value(); };
-  const bool titleFound = !f("SEQUENCIAL_TITULO_RECEBER").isNull();
-  const bool accountFound = !f("SEQUENCIAL_CONTA_CORRENTE").isNull();
+  Located lk;
+  if (!locateLoaded(lk, title, namedAccount, account, carteira)) {
+    Dataset ds = prepared("localiza_titulo", kLocalizaTitulo,
+                          {{"conta_historico", K::number},
+                           {"carteira_historico", K::number},
+                           {"conta_tipo_baixa", K::number},
+                           {"carteira_tipo_baixa", K::number},
+                           {"conta_carteira", K::number},
+                           {"CARTEIRA_BANCO", K::number},
+                           {"sequencial_conta_corrente", K::number},
+                           {"sequencial_titulo_receber", K::number}})
+                     .run({namedAccount, carteira, namedAccount, carteira, namedAccount, carteira, account, title});
+    if (ds.empty())
+      ds = prepared("localiza_conta", kLocalizaConta, {{"sequencial_conta_corrente", K::number}}).run({account});
+    lk.hasRow = !ds.empty();
+    auto f = [&](std::string_view name) -> Value { return lk.hasRow && ds.hasField(name) ? ds.at(0, name) : Value(); };
+    lk.titleFound = !f("SEQUENCIAL_TITULO_RECEBER").isNull();
+    lk.accountFound = !f("SEQUENCIAL_CONTA_CORRENTE").isNull();
+    lk.numeroTitulo = f("NUMERO_TITULO");
+    lk.codigoEmpresa = f("CODIGO_EMPRESA");
+    lk.carteiraEspecie = f("CARTEIRA_ESP_COBRANCA");
+    lk.contaAcrescimo = f("CONTA_ACRESCIMO1");
+    lk.contaDesconto = f("CONTA_DESCONTO1");
+    lk.especieMovimento = f("CODIGO_ESPECIE_MOVIMENTO");
+    lk.historico = f("CODIGO_HISTORICO");
+    lk.tipoBaixa = f("CODIGO_TIPO_BAIXA");
+    lk.tipoDesconto = f("TIPO_DESCONTO_COBRANCA");
+    lk.abatimento = f("INSTRUCAO_ABATIMENTO_COBRANCA");
+    lk.numeroConta = f("NUMERO_CONTA");
+    lk.digitoConta = f("DIGITO_CONTA");
+    lk.agencia = f("CODIGO_AGENCIA");
+    lk.digitoAgencia = f("DIGITO_AGENCIA");
+    lk.nossoNumero = f("NOSSO_NUMERO").asString();
+    lk.vencimento = f("DATA_VENCIMENTO").asDate();
+    lk.dataDesconto = f("DATA_DESCONTO").asDate();
+    lk.valor = f("VALOR").asDouble();
+    lk.desconto = f("DESCONTO").asDouble();
+    lk.recebimentos = f("QTD_RECEBIMENTO").asInt();
+  }
+  const bool hasRow = lk.hasRow;
+  const bool titleFound = lk.titleFound;
+  const bool accountFound = lk.accountFound;
   // 2.
   const bool found = titleFound && accountFound;
 
@@ -434,10 +634,10 @@ bool ReturnServices::completaRetorno(ReturnRow& row, const CompletionSwitches& o
   std::optional<DateTime> reference = row.get(Col::DATA_OPERACAO).asDate();
   if (!reference) reference = row.get(Col::DATA_MOVIMENTO).asDate();
   if (!reference) reference = row.get(Col::DATA_CREDITO).asDate();
-  const std::optional<DateTime> due = f("DATA_VENCIMENTO").asDate();
+  const std::optional<DateTime> due = lk.vencimento;
   row.set(Col::VENCIDO, due && reference && *due < *reference ? 1 : 0);
   row.set(Col::DATA_VENCIMENTO, Value(due));
-  row.set(Col::CARTEIRA_TITULO, hasRow ? f("CARTEIRA_ESP_COBRANCA") : Value(0));
+  row.set(Col::CARTEIRA_TITULO, hasRow ? lk.carteiraEspecie : Value(0));
 
   // 6. The occurrence's description, by the batch's bank.
   const int occurrence = static_cast<int>(row.get(Col::CODIGO_OCORRENCIA).asInt());
@@ -464,8 +664,8 @@ bool ReturnServices::completaRetorno(ReturnRow& row, const CompletionSwitches& o
     else row.set(Col::OBS_IMPORTACAO, "Chave Conta Corrente(" + keyText(account) + ") não encontrados!");
   }
   // 10. Discounts that must become abatement instructions need one configured.
-  const Value abatimento = f("INSTRUCAO_ABATIMENTO_COBRANCA");
-  if (f("TIPO_DESCONTO_COBRANCA").asString() == "I" && (abatimento.isNull() || abatimento.asDouble() <= 0)) {
+  const Value& abatimento = lk.abatimento;
+  if (lk.tipoDesconto.asString() == "I" && (abatimento.isNull() || abatimento.asDouble() <= 0)) {
     ui_.message(MessageKind::alerta, kAbatimentoSemInstrucao);
     RecordAbort a;
     a.reason = "os parâmetros financeiros pedem instrução de abatimento para descontos, e nenhuma está configurada";
@@ -473,36 +673,33 @@ bool ReturnServices::completaRetorno(ReturnRow& row, const CompletionSwitches& o
   }
   // 11.
   if (on.parameters) {
-    row.set(Col::CODIGO_EMPRESA, f("CODIGO_EMPRESA"));
-    row.set(Col::CONTA_ACRESCIMO1, f("CONTA_ACRESCIMO1"));
-    row.set(Col::CONTA_DESCONTO1, f("CONTA_DESCONTO1"));
+    row.set(Col::CODIGO_EMPRESA, lk.codigoEmpresa);
+    row.set(Col::CONTA_ACRESCIMO1, lk.contaAcrescimo);
+    row.set(Col::CONTA_DESCONTO1, lk.contaDesconto);
     // Both come from an expression (the account's routine, else the
     // parameters), which the embedded engine hands over as text: stored as
     // the numbers they are, as on the server.
-    auto code = [&](const char* column) {
-      const Value v = f(column);
-      return v.isNull() ? Value() : Value(static_cast<long long>(v.asInt()));
-    };
-    row.set(Col::CODIGO_TIPO_BAIXA, code("CODIGO_TIPO_BAIXA"));
-    row.set(Col::CODIGO_HISTORICO, code("CODIGO_HISTORICO"));
-    row.set(Col::CODIGO_ESPECIE_MOVIMENTO, f("CODIGO_ESPECIE_MOVIMENTO"));
-    row.set(Col::NUMERO_TITULO, titleFound ? f("NUMERO_TITULO") : Value(""));
-    row.set(Col::ATUALIZA_NOSSO_NUMERO, (titleFound ? f("NOSSO_NUMERO").asString() : ".") == "." ? 1 : 0);
+    auto code = [](const Value& v) { return v.isNull() ? Value() : Value(static_cast<long long>(v.asInt())); };
+    row.set(Col::CODIGO_TIPO_BAIXA, code(lk.tipoBaixa));
+    row.set(Col::CODIGO_HISTORICO, code(lk.historico));
+    row.set(Col::CODIGO_ESPECIE_MOVIMENTO, lk.especieMovimento);
+    row.set(Col::NUMERO_TITULO, titleFound ? lk.numeroTitulo : Value(""));
+    row.set(Col::ATUALIZA_NOSSO_NUMERO, (titleFound ? lk.nossoNumero : ".") == "." ? 1 : 0);
   }
   // 12. The amounts of the receipt.
   if (on.values && titleFound) {
-    const double open = roundCents(f("VALOR").asDouble());
+    const double open = roundCents(lk.valor);
     const double paid = row.get(Col::VALOR_PAGO).asDouble();
-    const double discountPct = f("DESCONTO").asDouble();
+    const double discountPct = lk.desconto;
     const std::optional<DateTime> movement = row.get(Col::DATA_MOVIMENTO).asDate();
-    const std::optional<DateTime> discountDate = f("DATA_DESCONTO").asDate();
+    const std::optional<DateTime> discountDate = lk.dataDesconto;
     const DateTime zero{1899, 12, 30};
     double bruto, acrescimo = 0, desconto = 0;
     if (paid > open) {
       bruto = open;
       acrescimo = roundCents(paid - open);
     } else if (movement.value_or(zero) <= discountDate.value_or(zero) && discountPct > 0 &&
-               f("QTD_RECEBIMENTO").asInt() == 0) {
+               lk.recebimentos == 0) {
       desconto = roundCents(open * discountPct / 100);
       bruto = roundCents(paid + desconto);
     } else if (paid < open && paid != 0) {
@@ -519,12 +716,12 @@ bool ReturnServices::completaRetorno(ReturnRow& row, const CompletionSwitches& o
   }
   // 13-14.
   if (on.account) {
-    row.set(Col::NUMERO_CONTA_CORRENTE, f("NUMERO_CONTA"));
-    row.set(Col::DIGITO_CONTA_CORRENTE, f("DIGITO_CONTA"));
+    row.set(Col::NUMERO_CONTA_CORRENTE, lk.numeroConta);
+    row.set(Col::DIGITO_CONTA_CORRENTE, lk.digitoConta);
   }
   if (on.agency) {
-    row.set(Col::NUMERO_AGENCIA, f("CODIGO_AGENCIA"));
-    row.set(Col::DIGITO_AGENCIA, f("DIGITO_AGENCIA"));
+    row.set(Col::NUMERO_AGENCIA, lk.agencia);
+    row.set(Col::DIGITO_AGENCIA, lk.digitoAgencia);
   }
   return found;
 }
@@ -545,8 +742,9 @@ void ReturnServices::endRecord(bool succeeded) {
   db_.exec("RELEASE SAVEPOINT cobranca_registro");
 }
 
-ImportReport importWithDatabase(const ReaderDef& def, ReturnScreen& screen, GlobalLibrary& session, Ui& ui) {
-  ReturnServices services(session, screen.batch(), ui);
+ImportReport importWithDatabase(const ReaderDef& def, ReturnScreen& screen, GlobalLibrary& session, Ui& ui,
+                                LookupMode mode) {
+  ReturnServices services(session, screen.batch(), ui, mode);
   Db& db = session.db();
   if (db.engine() != Engine::sqlite) return importReturn(def, screen, services, reasonTexts(), ui);
   Transaction tx(db);

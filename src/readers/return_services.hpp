@@ -6,6 +6,17 @@
 // reused for every record after it, and answers that cannot change during
 // an import (an occurrence's mapping, a bank's titles by the digits and by
 // the printed form of their nosso número) are kept for the rest of it.
+//
+// A return of a hundred thousand records asks the same few accounts,
+// settings and companies a hundred thousand times, and each record's title
+// once: by default the accounts, their return settings and the companies'
+// parameters are read in one query each, and the open titles of the
+// import's bank in one query, the first time they are needed. A title that
+// query did not load (written off, of another bank) and every search by
+// account number or company code still go to the database, the latter once
+// per distinct value. `LookupMode::statementPerRecord` asks the database for
+// everything, record by record: the reference the loaded answers are
+// checked against.
 #include <map>
 #include <memory>
 #include <optional>
@@ -22,9 +33,12 @@
 
 namespace cobranca::readers {
 
+enum class LookupMode { loadedOnce, statementPerRecord };
+
 class ReturnServices : public ReturnLookups {
  public:
-  ReturnServices(GlobalLibrary& session, ReturnBatch batch, Ui& ui = cobranca::ui());
+  ReturnServices(GlobalLibrary& session, ReturnBatch batch, Ui& ui = cobranca::ui(),
+                 LookupMode mode = LookupMode::loadedOnce);
   ~ReturnServices() override;
 
   bool validaArquivoRetorno(const std::string& path, int bank) override;
@@ -47,6 +61,13 @@ class ReturnServices : public ReturnLookups {
 
  private:
   PreparedQuery& prepared(const char* name, std::string_view sql, std::vector<ParamDef> params);
+  // The rows of a named statement for these values; in the loaded mode
+  // asked once per distinct set of values.
+  Dataset rowsFor(const char* name, std::string_view sql, std::vector<ParamDef> params, const std::vector<Value>& values);
+  struct Located;
+  bool locateLoaded(Located& out, double title, double namedAccount, double account, double carteira);
+  void loadAccounts();
+  void loadTitles();
   double digitsMatch(const std::string& digits, double account, int bank);
   double printedFormMatch(std::string_view nossoNumero, int bank);
   std::string descricaoInstrucao(int code);
@@ -68,6 +89,31 @@ class ReturnServices : public ReturnLookups {
     std::optional<double> account, correspondentAccount;
   };
   std::map<int, std::unordered_map<std::string, std::vector<DigitsTitle>>> digits_;
+
+  // What the loaded mode read once.
+  const LookupMode mode_;
+  std::map<std::string, Dataset, std::less<>> memo_;
+  struct AccountFacts {
+    Value key, credit, caucionada, numero, digito, agencia, digitoAgencia;
+  };
+  struct ReturnSettings {
+    Value liquidacao, historico, tipoBaixa;
+  };
+  struct CompanyFacts {
+    Value acrescimo, desconto, historico, tipoBaixa, tipoDesconto, abatimento, especieMovimento;
+  };
+  struct TitleFacts {
+    Value numero, empresa, empresaParametros, carteiraEspecie;
+    std::optional<DateTime> vencimento, dataDesconto;
+    double aberto = 0, desconto = 0;
+    long long recebimentos = 0;
+    bool semNossoNumero = false;
+  };
+  bool accountsLoaded_ = false, titlesLoaded_ = false;
+  std::unordered_map<long long, AccountFacts> accounts_;
+  std::map<std::pair<long long, long long>, ReturnSettings> settings_;
+  std::map<std::string, CompanyFacts, std::less<>> companies_;
+  std::unordered_map<long long, TitleFacts> titles_;
 };
 
 // An import whose lookups the session's database answers (what the exports
@@ -81,6 +127,6 @@ class ReturnServices : public ReturnLookups {
 // when the import fails: its only writes are the keys of error rows, drawn
 // from a sequence, which must not be handed out twice.
 ImportReport importWithDatabase(const ReaderDef& def, ReturnScreen& screen, GlobalLibrary& session,
-                                Ui& ui = cobranca::ui());
+                                Ui& ui = cobranca::ui(), LookupMode mode = LookupMode::loadedOnce);
 
 }  // namespace cobranca::readers

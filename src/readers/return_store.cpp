@@ -1,5 +1,7 @@
 #include "readers/return_store.hpp"
 
+#include <stdexcept>
+
 namespace cobranca::readers {
 
 StoredBatch openReturnBatch(GlobalLibrary& session, const ReturnBatch& batch, const std::string& file) {
@@ -30,24 +32,37 @@ StoredBatch openReturnBatch(GlobalLibrary& session, const ReturnBatch& batch, co
   return s;
 }
 
-void storeReturnRows(Db& db, const MemoryReturnScreen& screen, StoredBatch& stored) {
-  const auto& names = screen.cdsRetorno.fieldNames();
+namespace {
+
+std::string insertRowSql() {
   std::string columns = "SEQUENCIAL_ARQUIVO_RETORNO, SEQUENCIAL_RETORNO", values = ":seq_arquivo, :seq_retorno";
-  for (const auto& n : names) {
-    columns += ", " + n;
-    values += ", :" + n;
+  for (const auto& n : columnNames()) {
+    columns += ", " + std::string(n);
+    values += ", :" + std::string(n);
   }
-  const std::string insert = "INSERT INTO orvex_fin.arquivo_retorno (" + columns + ") VALUES (" + values + ")";
-  double next = db.scalar("SELECT COALESCE(MAX(SEQUENCIAL_ARQUIVO_RETORNO), 0) + 1 FROM orvex_fin.arquivo_retorno")
-                    .asDouble();
-  for (std::size_t r = 0; r < screen.cdsRetorno.size(); ++r) {
-    Params p{{"seq_arquivo", next++}, {"seq_retorno", stored.retorno}};
-    for (std::size_t c = 0; c < names.size(); ++c) p.push_back({names[c], screen.cdsRetorno.row(r)[c]});
-    db.exec(insert, p);
-    ++stored.rows;
-  }
-  for (std::size_t r = 0; r < screen.cdsErros.size(); ++r) {
-    const auto& e = screen.cdsErros;
+  return "INSERT INTO orvex_fin.arquivo_retorno (" + columns + ") VALUES (" + values + ")";
+}
+
+}  // namespace
+
+ReturnRowStore::ReturnRowStore(Db& db, StoredBatch& stored)
+    : db_(db), stored_(stored), insert_(insertRowSql()) {
+  next_ = db.scalar("SELECT COALESCE(MAX(SEQUENCIAL_ARQUIVO_RETORNO), 0) + 1 FROM orvex_fin.arquivo_retorno")
+              .asDouble();
+}
+
+void ReturnRowStore::add(const std::vector<Value>& values) {
+  const auto& names = columnNames();
+  if (values.size() != names.size()) throw std::logic_error("a return row has one value per column");
+  Params p{{"seq_arquivo", next_}, {"seq_retorno", stored_.retorno}};
+  for (std::size_t c = 0; c < names.size(); ++c) p.push_back({std::string(names[c]), values[c]});
+  db_.exec(insert_, p);
+  ++next_;
+  ++stored_.rows;
+}
+
+void storeReturnErrors(Db& db, const Dataset& e, StoredBatch& stored) {
+  for (std::size_t r = 0; r < e.size(); ++r) {
     db.exec("INSERT INTO orvex_fin.log_retorno_erro (ID_LOG_RETORNO_ERRO, ID_LOG_RETORNO, LINHA, MENSAGEM) "
             "VALUES (:id, :log, :linha, :mensagem)",
             {{"id", e.at(r, "ID_LOG_RETORNO_ERRO")},
@@ -56,6 +71,12 @@ void storeReturnRows(Db& db, const MemoryReturnScreen& screen, StoredBatch& stor
              {"mensagem", e.at(r, "MENSAGEM")}});
     ++stored.errors;
   }
+}
+
+void storeReturnRows(Db& db, const MemoryReturnScreen& screen, StoredBatch& stored) {
+  ReturnRowStore rows(db, stored);
+  for (std::size_t r = 0; r < screen.cdsRetorno.size(); ++r) rows.add(screen.cdsRetorno.row(r));
+  storeReturnErrors(db, screen.cdsErros, stored);
 }
 
 std::optional<double> storedReturnWith(Db& db, const ReturnBatch& batch, const std::string& contentHash) {

@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "readers/return_screen.hpp"
 #include "session/global_library.hpp"
@@ -22,6 +23,24 @@ struct StoredBatch {
 StoredBatch openReturnBatch(GlobalLibrary& session, const ReturnBatch& batch, const std::string& file);
 // Inserts the screen's rows and error rows into the batch.
 void storeReturnRows(Db& db, const MemoryReturnScreen& screen, StoredBatch& stored);
+
+// Inserts return rows into the batch one at a time, as an import posts
+// them, so that a large file is never held whole; every column of the row
+// is written, null where the reader wrote nothing.
+class ReturnRowStore {
+ public:
+  ReturnRowStore(Db& db, StoredBatch& stored);
+  // Every column, in the order of columnNames().
+  void add(const std::vector<Value>& values);
+
+ private:
+  Db& db_;
+  StoredBatch& stored_;
+  std::string insert_;
+  double next_ = 0;
+};
+// Inserts the error rows (ID_LOG_RETORNO_ERRO, LINHA, MENSAGEM) into the batch's log.
+void storeReturnErrors(Db& db, const Dataset& errors, StoredBatch& stored);
 
 // The return batch that already holds a file of these contents (SHA-256) for
 // the batch's bank and account, if any.

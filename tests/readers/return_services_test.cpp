@@ -153,8 +153,10 @@ TEST_P(ReturnServicesTest, CompletionValueRules) {
   // A receipt already booked: no discount by percentage.
   db().exec("INSERT INTO orvex_fin.recebimento_titulo (SEQUENCIAL_RECEBIMENTO, SEQUENCIAL_TITULO_RECEBER, VALOR_RECEBIDO) "
             "VALUES (1, 500, 40.00)");
+  // Each import reads the titles afresh: a new one sees the receipt.
+  auto next = services();
   ReturnRow r = row(6, 0, {2025, 5, 15});
-  s.completaRetorno(r, {}, 500, 10, 11);
+  next.completaRetorno(r, {}, 500, 10, 11);
   EXPECT_DOUBLE_EQ(r.get(Col::VALOR_TITULO).asDouble(), 60.00);
   EXPECT_DOUBLE_EQ(r.get(Col::VALOR_DESCONTO).asDouble(), 0);
 }
@@ -204,8 +206,9 @@ TEST_P(ReturnServicesTest, CompletionColumnsAndMessages) {
 
   // Discounts that must become abatement instructions, with none configured: the record is dropped.
   db().exec("UPDATE orvex_fin.parametros SET TIPO_DESCONTO_COBRANCA = 'I'");
+  auto next = services();
   ReturnRow a = row(2, 0, {2025, 5, 15});
-  EXPECT_THROW(s.completaRetorno(a, {}, 500, 10, 11), RecordAbort);
+  EXPECT_THROW(next.completaRetorno(a, {}, 500, 10, 11), RecordAbort);
   ASSERT_FALSE(ui_->shown.empty());
   EXPECT_EQ(ui_->shown.back().text.substr(0, 40), "Nos parametros financeiros foi informado");
 }
@@ -252,8 +255,9 @@ TEST_P(ReturnServicesTest, CompletionFollowsTheErpRoutines) {
   // Received more than its value: the open amount is 0, and all that is paid is interest.
   d.exec("INSERT INTO orvex_fin.recebimento_titulo (SEQUENCIAL_RECEBIMENTO, SEQUENCIAL_TITULO_RECEBER, VALOR_RECEBIDO) "
          "VALUES (1, 500, 150.00)");
+  auto next = services();
   ReturnRow over = row(6, 10.00, {2025, 5, 25});
-  s.completaRetorno(over, {}, 500, 10, 11);
+  next.completaRetorno(over, {}, 500, 10, 11);
   EXPECT_DOUBLE_EQ(over.get(Col::VALOR_TITULO).asDouble(), 0);
   EXPECT_DOUBLE_EQ(over.get(Col::VALOR_BRUTO).asDouble(), 0);
   EXPECT_DOUBLE_EQ(over.get(Col::VALOR_ACRESCIMO).asDouble(), 10.00);
