@@ -11,6 +11,7 @@
 #include <map>
 #include <optional>
 #include <set>
+#include <stdexcept>
 
 #include "catalogue/registry.hpp"
 #include "remessa/arquivo_detalhe_arquivo.hpp"
@@ -340,22 +341,30 @@ void GeracaoRemessa::AtualizaTipoRemessaTitulos() {
   const Value tipo = db_.scalar(
       "SELECT TIPO_REMESSA FROM orvex_fin.conta_corrente WHERE SEQUENCIAL_CONTA_CORRENTE = :SEQ",
       {{"SEQ", lote("SEQUENCIAL_CONTA_CORRENTE").asInt()}});
-  // The titles of the loaded instruction rows, a few hundred per statement,
-  // each statement inside the replication mode as the ERP requires.
+  // The titles of the loaded instruction rows, each once, a thousand per
+  // statement, each statement inside the replication mode as the ERP
+  // requires. The keys are written into the statement as integers (they
+  // are the titles' own numeric keys, so no text reaches the SQL): a list
+  // of hundreds of named parameters costs the engine a search per name.
   const Dataset& instrucoes = tela_.Q_InstrucaoTitulo;
-  constexpr std::size_t kLote = 500;
+  std::set<long long> titulos;
+  if (!instrucoes.empty()) {
+    const int coluna = instrucoes.indexOf("SEQUENCIAL_TITULO_RECEBER");
+    if (coluna < 0) throw std::out_of_range("Field 'SEQUENCIAL_TITULO_RECEBER' not found");
+    for (std::size_t i = 0; i < instrucoes.size(); ++i)
+      titulos.insert(instrucoes.row(i)[static_cast<std::size_t>(coluna)].asInt());
+  }
+  constexpr std::size_t kLote = 1000;
   Transaction tx(db_);
-  for (std::size_t inicio = 0; inicio < instrucoes.size(); inicio += kLote) {
-    const std::size_t fim = std::min(instrucoes.size(), inicio + kLote);
+  for (auto inicio = titulos.begin(); inicio != titulos.end();) {
     std::string sql = "UPDATE orvex_fin.titulo_receber SET TIPO_REMESSA = :TIPO WHERE SEQUENCIAL_TITULO_RECEBER IN (";
-    Params params{{"TIPO", tipo}};
-    for (std::size_t i = inicio; i < fim; ++i) {
-      const std::string nome = "T" + std::to_string(i - inicio);
-      sql += (i > inicio ? ", :" : ":") + nome;
-      params.push_back({nome, instrucoes.at(i, "SEQUENCIAL_TITULO_RECEBER").asDouble()});
+    std::size_t n = 0;
+    for (; inicio != titulos.end() && n < kLote; ++inicio, ++n) {
+      if (n > 0) sql += ", ";
+      sql += std::to_string(*inicio);
     }
     db_.exec("SELECT \"orvex.pkg_rpl.enable_replication_mode\"()");
-    db_.exec(sql + ")", params);
+    db_.exec(sql + ")", {{"TIPO", tipo}});
     db_.exec("SELECT \"orvex.pkg_rpl.disable_replication_mode\"()");
   }
   tx.commit();

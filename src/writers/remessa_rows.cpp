@@ -10,6 +10,7 @@
 #include <unordered_map>
 #include <string_view>
 
+#include "session/finance_rules.hpp"
 #include "session/text.hpp"
 
 namespace cobranca::writers {
@@ -179,12 +180,9 @@ std::string rowQuery(long long bank) {
   (SELECT MAX(co.CALCULO_MORA) FROM orvex.config_orvex co) AS CALCULO_MORA,
   (SELECT MAX(co.CALCULO_MULTA) FROM orvex.config_orvex co) AS CALCULO_MULTA,
   ib.RETORNA_TIT_CARTEIRA_COBRANCA, ib.TIPO_COBRANCA1, ib.TIPO_COBRANCA2,
-  "orvex_fin.valor_abatimento_remessa"(r.SEQUENCIAL_REMESSA, t.SEQUENCIAL_TITULO_RECEBER,
-    it.SEQUENCIAL_INSTRUCAO_RECEBER, it.CODIGO_INSTRUCAO_COBRANCA) AS ABATIMENTO_REMESSA,
-  "orvex_fin.apenas_instrucao_abatimento"(r.SEQUENCIAL_REMESSA, t.SEQUENCIAL_TITULO_RECEBER,
-    it.CODIGO_INSTRUCAO_COBRANCA) AS POSSUE_APENAS_INST_ABATIMENTO,
-  "orvex_fin.parcela"(t.SEQUENCIAL_TITULO_RECEBER) AS PARCELA_RAW,
-  "orvex_fin.pkg_titulo_receber.valor_aberto"(t.SEQUENCIAL_TITULO_RECEBER) AS VALOR_ABERTO_RAW,
+  ic.CAMPO_MODIFICACAO AS CAMPO_MODIFICACAO_INSTRUCAO,
+  (SELECT sum(rt.VALOR_RECEBIDO) FROM orvex_fin.recebimento_titulo rt
+    WHERE rt.SEQUENCIAL_TITULO_RECEBER = t.SEQUENCIAL_TITULO_RECEBER) AS VALOR_RECEBIDO_RAW,
   CASE WHEN t.CODIGO_BANCO IN (237, 457) OR t.BANCO_CORRESPONDENTE = 238
        THEN )" + call("bradesco", {std::string(kPrinting), std::string(kBankNumber)}) + R"( END
     AS NOSSO_NUMERO_BRADESCO,
@@ -223,8 +221,6 @@ WHERE it.SEQUENCIAL_REMESSA = :SEQUENCIAL_REMESSA
   AND NOT EXISTS (SELECT 1 FROM orvex_fin.instrucao_banco nb
                    WHERE nb.CODIGO_BANCO = :CODIGO_BANCO
                      AND nb.CODIGO_INSTRUCAO_COBRANCA = it.CODIGO_INSTRUCAO_COBRANCA AND nb.NAO_ENVIAR = 1)
-  AND "orvex_fin.possue_instrucao_remessa"(r.SEQUENCIAL_REMESSA, t.SEQUENCIAL_TITULO_RECEBER,
-        it.CODIGO_INSTRUCAO_COBRANCA) = 0
 ORDER BY it.SEQUENCIAL_INSTRUCAO_RECEBER, rel.ID_RELACIONAMENTO_TITULO)";
 }
 
@@ -409,6 +405,44 @@ class RoutineCache {
   std::map<std::string, Value> troca_, cedente_, data_;
 };
 
+// What the batch's approved instructions say of each title, read in one
+// query instead of asking the ERP's abatement routines row by row: whether
+// the title's entry travels in the batch, whether anything but abatements
+// does, and the sum of its abatements (the entry record carries them).
+class InstrucoesDoLote {
+ public:
+  InstrucoesDoLote(Db& db, double sequencialRemessa) {
+    db.each(
+        "SELECT it.SEQUENCIAL_TITULO_RECEBER, it.CODIGO_INSTRUCAO_COBRANCA, it.COMPLEMENTO, ic.CAMPO_MODIFICACAO "
+        "FROM orvex_fin.instrucao_titulo it JOIN orvex_fin.instrucao_cobranca ic "
+        "ON ic.CODIGO_INSTRUCAO_COBRANCA = it.CODIGO_INSTRUCAO_COBRANCA "
+        "WHERE it.SEQUENCIAL_REMESSA = :r AND it.SITUACAO_APROVACAO = 'A'",
+        {{"r", static_cast<long long>(sequencialRemessa)}},
+        [&](const std::vector<std::string>&, const std::vector<Value>& row) {
+          Titulo& t = titulos_[row[0].asInt()];
+          if (row[1].asInt() == finance::kInstrucaoEntrada) t.temEntrada = true;
+          if (row[3].isNull() || row[3].asString() != "A") t.temOutraQueAbatimento = true;
+          else t.abatimentos += finance::complementoComoNumero(row[2].asString());
+        });
+  }
+  struct Titulo {
+    bool temEntrada = false;
+    bool temOutraQueAbatimento = false;
+    double abatimentos = 0;
+  };
+  const Titulo& operator[](long long titulo) const {
+    static const Titulo nenhum;
+    auto it = titulos_.find(titulo);
+    return it == titulos_.end() ? nenhum : it->second;
+  }
+
+ private:
+  std::unordered_map<long long, Titulo> titulos_;
+};
+
+// Two decimals, as the ERP's amount routines round.
+double arredonda2(double v) { return std::round(v * 100) / 100; }
+
 }  // namespace
 
 Dataset qryRemessaCNAB400(Db& db, long long codigoBanco, double sequencialRemessa) {
@@ -422,6 +456,7 @@ Dataset qryRemessaCNAB400(Db& db, long long codigoBanco, double sequencialRemess
   double sum[5] = {0, 0, 0, 0, 0};
   ColumnIndex in, at(out.fieldNames());
   RoutineCache routines(db);
+  const InstrucoesDoLote lote(db, sequencialRemessa);
   std::vector<std::vector<Value>> built;
 
   // The query's rows are turned into row-set rows as they come, so that the
@@ -434,6 +469,18 @@ Dataset qryRemessaCNAB400(Db& db, long long codigoBanco, double sequencialRemess
     auto get = [&](std::string_view c) -> const Value& { return rawRow[in(c)]; };
     auto str = [&](std::string_view c) { return get(c).asString(); };
     auto num = [&](std::string_view c) { return get(c).asDouble(); };
+
+    // An abatement of a title whose entry is in the batch travels in the
+    // entry record, not in one of its own.
+    const Value& titulo = get("SEQUENCIAL_TITULO_RECEBER");
+    const InstrucoesDoLote::Titulo& doLote = lote[titulo.asInt()];
+    const bool abatimentoDaInstrucao = str("CAMPO_MODIFICACAO_INSTRUCAO") == "A";
+    if (abatimentoDaInstrucao && doLote.temEntrada) return;
+    const double abatimentoRemessa =
+        abatimentoDaInstrucao ? arredonda2(finance::complementoComoNumero(str("COMPLEMENTO")))
+        : get("CODIGO_INTERNO").asInt() == finance::kInstrucaoEntrada ? arredonda2(doLote.abatimentos)
+                                                                     : 0.0;
+    const bool apenasAbatimento = abatimentoDaInstrucao && !doLote.temOutraQueAbatimento;
 
     std::vector<Value> vals(out.fieldNames().size());
     auto set = [&](std::string_view c, Value v) { vals[at(c)] = std::move(v); };
@@ -473,11 +520,12 @@ Dataset qryRemessaCNAB400(Db& db, long long codigoBanco, double sequencialRemess
     set("DIGITO_CONTA_CORRENTE", textOrNull(get("DIGITO_CONTA")));
     for (const char* c : {"LAYOUT_REMESSA", "DIAS_RECEB_APOS_VENCIMENTO", "NUMERACAO_REMESSA_ANUAL",
                           "SEQUENCIAL_CONTA_CORRENTE", "IMPRIME_BOLETO", "DIAS_PROTESTO", "DIAS_DEVOLUCAO",
-                          "COBRANCA_REGISTRADA", "POSSUE_APENAS_INST_ABATIMENTO", "TIPO_COBRANCA1", "TIPO_COBRANCA2",
+                          "COBRANCA_REGISTRADA", "TIPO_COBRANCA1", "TIPO_COBRANCA2",
                           "SEQUENCIAL_TITULO_RECEBER", "CODIGO_BANCO", "BANCO_CORRESPONDENTE", "ID_ESPECIE_COBRANCA",
                           "CODIGO_CLIENTE", "NUMERO_REMESSA", "SEQUENCIAL_REMESSA", "NOTA_SAIDA", "CODIGO_CARTEIRA",
                           "UTILIZA_COBREBEMX"})
       set(c, get(c).isNull() ? Value() : Value(get(c).asDouble()));
+    set("POSSUE_APENAS_INST_ABATIMENTO", apenasAbatimento ? 1.0 : 0.0);
     set("CODIGO_BANCO_REMESSA", static_cast<double>(bank));
     set("MOEDA", bank == 246 || bank == 104 ? 1.0
                  : (bank == 422 || bank == 655 || bank == 453 || bank == 707 || bank == 749 || bank == 637 ||
@@ -535,7 +583,7 @@ Dataset qryRemessaCNAB400(Db& db, long long codigoBanco, double sequencialRemess
                                                   : get("NOTA_SAIDA").display());
     set("SEU_NUMERO", zeroPad(std::to_string(accountKey), 10) + zeroPad(std::to_string(titleKey), 15));
     set("CHAVE", zeroPad(std::to_string(titleKey), 11));
-    const std::string parcela = str("PARCELA_RAW");
+    const std::string parcela = get("NUMERO_TITULO").isNull() ? std::string() : finance::parcela(str("NUMERO_TITULO"));
     set("PARCELA", parcela.size() > 1 ? parcela.substr(1, 2) : std::string());
     set("NOSSO_NUMERO", trim(str("NOSSO_NUMERO_RAW")));
     set("NOSSO_NUMERO_BRADESCO", str("NOSSO_NUMERO_BRADESCO"));
@@ -582,9 +630,11 @@ Dataset qryRemessaCNAB400(Db& db, long long codigoBanco, double sequencialRemess
     const double multaValor = round2(multaPercent ? valor * multa / 100 : multa);
     const double multaPct = multaPercent ? multa : (valor != 0 ? multa / valor * 100 : 0);
     const double desconto = valor * num("DESCONTO") / 100;
-    const double abatimento = bank == 604 ? num("ABATIMENTO") : num("ABATIMENTO_REMESSA");
+    const double abatimento = bank == 604 ? num("ABATIMENTO") : abatimentoRemessa;
     set("VALOR", cobreBemX ? Value(valor) : Value(amount(valor, 13)));
-    set("VALOR_ABERTO", amount(num("VALOR_ABERTO_RAW"), 13));
+    // The open amount: the value less what was received (reversals are
+    // negative receipts), never below 0.
+    set("VALOR_ABERTO", amount(std::max(0.0, arredonda2(num("VALOR_RAW") - num("VALOR_RECEBIDO_RAW"))), 13));
     set("VALOR_MORA_DIARIA", cobreBemX ? Value(round2(moraValor)) : Value(amount(moraValor, 13)));
     set("VALOR_MORA_DIARIA_S_FORMATO", moraValor);
     if (cobreBemX) set("PORCENTAGEM_MORA_DIARIA", round2(moraPct));

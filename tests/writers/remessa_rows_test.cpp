@@ -2,6 +2,10 @@
 // engines: which instructions become rows, and the forms of the values.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <string>
+#include <vector>
+
 #include "support/demo_remessa.hpp"
 #include "support/test_db.hpp"
 #include "writers/remessa_rows.hpp"
@@ -97,6 +101,69 @@ TEST_P(RemessaRows, BankDescriptionIsCutByCharacters) {
   const Dataset rows = qryRemessaCNAB400(db(), 1, test::novaRemessaDemo(db()));
   ASSERT_FALSE(rows.empty());
   EXPECT_EQ(rows.at(0, "DESC_BANCO").asString(), "001Unibanco - Uniã");
+}
+
+// Abatements travel in the entry record of a title whose entry is in the
+// batch, and in records of their own otherwise: the row set must say what
+// the ERP's routines say of every instruction, asked one by one.
+TEST_P(RemessaRows, AbatementsInstalmentsAndOpenAmountsAgreeWithTheErpRoutines) {
+  const double chave = test::novaRemessaDemo(db());
+  // 1001 keeps only abatements; 1002 and 1003 have their entry beside one.
+  db().exec("UPDATE orvex_fin.instrucao_titulo SET SEQUENCIAL_REMESSA = NULL WHERE SEQUENCIAL_INSTRUCAO_RECEBER = 5005");
+  struct Abatimento {
+    int chave, titulo;
+    const char* complemento;
+  };
+  for (const Abatimento& a : {Abatimento{6001, 1001, "12,50"}, Abatimento{6002, 1001, "7.25"},
+                              Abatimento{6003, 1002, "100,00"}, Abatimento{6004, 1003, "3,333"}})
+    db().exec("INSERT INTO orvex_fin.instrucao_titulo (SEQUENCIAL_INSTRUCAO_RECEBER, SEQUENCIAL_REMESSA, "
+              "CODIGO_INSTRUCAO_COBRANCA, SEQUENCIAL_TITULO_RECEBER, DATA, USUARIO, COMPLEMENTO, SITUACAO_APROVACAO) "
+              "VALUES (:k, :r, 4, :t, :d, 'COBRANCA', :c, 'A')",
+              {{"k", a.chave}, {"r", chave}, {"t", a.titulo}, {"d", DateTime::parse("2025-03-08 08:00:00").value()},
+               {"c", a.complemento}});
+  db().exec("INSERT INTO orvex_fin.recebimento_titulo (SEQUENCIAL_RECEBIMENTO, SEQUENCIAL_TITULO_RECEBER, "
+            "DATA_RECEBIMENTO, VALOR_RECEBIDO) VALUES (90, 1003, '2025-03-05', 200.0)");
+
+  const Dataset erp = db().query(
+      "SELECT it.SEQUENCIAL_TITULO_RECEBER AS T, it.CODIGO_INSTRUCAO_COBRANCA AS C, "
+      "\"orvex_fin.possue_instrucao_remessa\"(it.SEQUENCIAL_REMESSA, it.SEQUENCIAL_TITULO_RECEBER, "
+      "it.CODIGO_INSTRUCAO_COBRANCA) AS P, "
+      "\"orvex_fin.valor_abatimento_remessa\"(it.SEQUENCIAL_REMESSA, it.SEQUENCIAL_TITULO_RECEBER, "
+      "it.SEQUENCIAL_INSTRUCAO_RECEBER, it.CODIGO_INSTRUCAO_COBRANCA) AS A, "
+      "\"orvex_fin.apenas_instrucao_abatimento\"(it.SEQUENCIAL_REMESSA, it.SEQUENCIAL_TITULO_RECEBER, "
+      "it.CODIGO_INSTRUCAO_COBRANCA) AS S, "
+      "\"orvex_fin.parcela\"(it.SEQUENCIAL_TITULO_RECEBER) AS PA, "
+      "\"orvex_fin.pkg_titulo_receber.valor_aberto\"(it.SEQUENCIAL_TITULO_RECEBER) AS VA "
+      "FROM orvex_fin.instrucao_titulo it WHERE it.SEQUENCIAL_REMESSA = :r AND it.SITUACAO_APROVACAO = 'A' "
+      "AND it.CODIGO_INSTRUCAO_COBRANCA IN (1, 4)",
+      {{"r", chave}});
+  std::vector<std::string> esperado, obtido;
+  for (std::size_t i = 0; i < erp.size(); ++i) {
+    if (erp.at(i, "P").asInt() != 0) continue;  // travels in the entry record
+    const std::string parcela = erp.at(i, "PA").asString();
+    esperado.push_back(std::to_string(erp.at(i, "T").asInt()) + "|0" + std::to_string(erp.at(i, "C").asInt()) + "|" +
+                       forms::amount(erp.at(i, "A").asDouble(), 13) + "|" + std::to_string(erp.at(i, "S").asInt()) +
+                       "|" + (parcela.size() > 1 ? parcela.substr(1, 2) : "") + "|" +
+                       forms::amount(erp.at(i, "VA").asDouble(), 13));
+  }
+  const Dataset rows = qryRemessaCNAB400(db(), 1, chave);
+  for (std::size_t i = 0; i < rows.size(); ++i) {
+    const std::string codigo = rows.at(i, "CODIGO_INSTRUCAO_COBRANCA").asString();
+    if (codigo != "01" && codigo != "04") continue;
+    obtido.push_back(std::to_string(rows.at(i, "SEQUENCIAL_TITULO_RECEBER").asInt()) + "|" + codigo + "|" +
+                     rows.at(i, "VALOR_ABATIMENTO").asString() + "|" +
+                     std::to_string(rows.at(i, "POSSUE_APENAS_INST_ABATIMENTO").asInt()) + "|" +
+                     rows.at(i, "PARCELA").asString() + "|" + rows.at(i, "VALOR_ABERTO").asString());
+  }
+  std::sort(esperado.begin(), esperado.end());
+  std::sort(obtido.begin(), obtido.end());
+  EXPECT_EQ(obtido, esperado);
+  // The abatements of 1002 and 1003 ride in their entries; 1001's travel alone.
+  EXPECT_EQ(std::count_if(obtido.begin(), obtido.end(),
+                          [](const std::string& r) { return r.find("|04|") != std::string::npos; }),
+            2);
+  EXPECT_NE(std::find(obtido.begin(), obtido.end(), "1002|01|0000000010000|0|02|0000000242500"), obtido.end());
+  EXPECT_NE(std::find(obtido.begin(), obtido.end(), "1003|01|0000000000333|0|01|0000000078040"), obtido.end());
 }
 
 COBRANCA_DB_TEST_SUITE(RemessaRows);
