@@ -63,6 +63,12 @@ double toNumber(std::string_view text) {
     s.remove_prefix(1);
   }
   if (s.empty()) return 0;
+  // The common field: digits only, few enough to add up exactly as an integer.
+  if (s.size() <= 15 && allDigits(s)) {
+    std::int64_t v = 0;
+    for (char c : s) v = v * 10 + (c - '0');
+    return negative ? -static_cast<double>(v) : static_cast<double>(v);
+  }
   double whole = 0, fraction = 0, scale = 1;
   bool inFraction = false, anyDigit = false;
   for (char c : s) {
