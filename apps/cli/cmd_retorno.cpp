@@ -56,6 +56,14 @@ class StreamingScreen : public MemoryReturnScreen {
   void cancel(ScreenDataset ds) override {
     if (ds != ScreenDataset::retorno) MemoryReturnScreen::cancel(ds);
   }
+  // A finished row by position, as append, set and post would write it.
+  void addRow(const ReturnRow& row) override {
+    for (std::size_t c = 0; c < kColumnCount; ++c) {
+      const Col col = static_cast<Col>(c);
+      row_[c] = row.written(col) ? row.get(col) : Value();
+    }
+    onRow(row_);
+  }
 
  private:
   std::vector<Value> row_ = std::vector<Value>(kColumnCount);

@@ -1,6 +1,7 @@
 #include "readers/fields.hpp"
 
 #include <cmath>
+#include <ctime>
 
 namespace cobranca::readers {
 namespace {
@@ -18,6 +19,19 @@ int digitsValue(std::string_view s) {
   int v = 0;
   for (char c : s) v = v * 10 + (c - '0');
   return v;
+}
+
+// The current year, asked of the clock at most once a minute: a return file
+// has a two-digit year in every record.
+int currentYear() {
+  static thread_local std::time_t askedAt = 0;
+  static thread_local int year = 0;
+  const std::time_t now = std::time(nullptr);
+  if (!year || now < askedAt || now - askedAt >= 60) {
+    year = DateTime::now().year;
+    askedAt = now;
+  }
+  return year;
 }
 
 std::optional<DateTime> make(int y, int m, int d) {
@@ -49,6 +63,12 @@ double toNumber(std::string_view text) {
     s.remove_prefix(1);
   }
   if (s.empty()) return 0;
+  // The common field: digits only, few enough to add up exactly as an integer.
+  if (s.size() <= 15 && allDigits(s)) {
+    std::int64_t v = 0;
+    for (char c : s) v = v * 10 + (c - '0');
+    return negative ? -static_cast<double>(v) : static_cast<double>(v);
+  }
   double whole = 0, fraction = 0, scale = 1;
   bool inFraction = false, anyDigit = false;
   for (char c : s) {
@@ -80,7 +100,7 @@ void setCenturyReferenceYear(int year) { referenceYear = year; }
 std::optional<DateTime> dateDdMmYy(std::string_view text) {
   const std::string_view s = trimBlanks(text);
   if (s.size() != 6 || !allDigits(s) || s == "000000") return std::nullopt;
-  const int ref = referenceYear ? referenceYear : DateTime::now().year;
+  const int ref = referenceYear ? referenceYear : currentYear();
   int year = ref / 100 * 100 + digitsValue(s.substr(4, 2));
   if (year > ref + 49) year -= 100;
   else if (year < ref - 50) year += 100;

@@ -67,6 +67,19 @@ bool utf8At(std::string_view s, std::size_t& i, char32_t& cp) {
 
 constexpr std::string_view kBom = "\xEF\xBB\xBF";
 
+// Most return lines are plain ASCII: eight bytes at a time tell so.
+bool isAscii(std::string_view s) {
+  std::size_t i = 0;
+  std::uint64_t high = 0;
+  for (; i + 8 <= s.size(); i += 8) {
+    std::uint64_t w;
+    std::memcpy(&w, s.data() + i, 8);
+    high |= w;
+  }
+  for (; i < s.size(); ++i) high |= static_cast<unsigned char>(s[i]);
+  return (high & 0x8080808080808080ull) == 0;
+}
+
 }  // namespace
 
 std::string_view encodingName(ReturnEncoding e) {
@@ -88,7 +101,6 @@ struct ReturnFile::Source {
   std::uint64_t maxBytes = kMaxReturnFileBytes;
   std::array<char, 64 * 1024> buf{};
   std::size_t at = 0, size = 0;
-  int pending = -2;            // a byte read ahead after a CR (-2: none)
   bool hashing = true;         // the counting pass needs no fingerprint
   Sha256 sha;
 
@@ -137,66 +149,67 @@ void ReturnFile::rewind() {
     throw fileError(path_, std::string("não pôde ser relido: ") + std::strerror(errno) + ".");
   s.memoryAt = 0;
   s.at = s.size = 0;
-  s.pending = -2;
   s.sha = Sha256();
   s.hashing = true;
   lineNo_ = 0;
   passBytes_ = 0;
 }
 
-int ReturnFile::get() {
+// Reads the next piece of the file into the buffer; false at the end.
+bool ReturnFile::refill() {
   Source& s = *src_;
-  if (s.pending != -2) {
-    const int c = s.pending;
-    s.pending = -2;
-    return c;
+  std::size_t got = 0;
+  if (s.fd >= 0) {
+    ssize_t n;
+    do n = ::read(s.fd, s.buf.data(), s.buf.size());
+    while (n < 0 && errno == EINTR);
+    if (n < 0) throw fileError(path_, std::string("não pôde ser lido: ") + std::strerror(errno) + ".");
+    got = static_cast<std::size_t>(n);
+  } else {
+    got = std::min(s.buf.size(), s.memory.size() - s.memoryAt);
+    std::memcpy(s.buf.data(), s.memory.data() + s.memoryAt, got);
+    s.memoryAt += got;
   }
-  if (s.at == s.size) {
-    std::size_t got = 0;
-    if (s.fd >= 0) {
-      ssize_t n;
-      do n = ::read(s.fd, s.buf.data(), s.buf.size());
-      while (n < 0 && errno == EINTR);
-      if (n < 0) throw fileError(path_, std::string("não pôde ser lido: ") + std::strerror(errno) + ".");
-      got = static_cast<std::size_t>(n);
-    } else {
-      got = std::min(s.buf.size(), s.memory.size() - s.memoryAt);
-      std::memcpy(s.buf.data(), s.memory.data() + s.memoryAt, got);
-      s.memoryAt += got;
-    }
-    if (got == 0) return -1;
-    passBytes_ += got;
-    // A file that grows while it is read (or says it has no size) stops at the limit too.
-    if (s.fd >= 0 && passBytes_ > s.maxBytes)
-      throw fileError(path_, "passa do limite de " + std::to_string(s.maxBytes) +
-                                 " bytes de um arquivo de retorno: não foi lido.");
-    if (s.hashing) s.sha.update(std::string_view(s.buf.data(), got));
-    s.at = 0;
-    s.size = got;
-  }
-  return static_cast<unsigned char>(s.buf[s.at++]);
+  s.at = s.size = 0;
+  if (got == 0) return false;
+  passBytes_ += got;
+  // A file that grows while it is read (or says it has no size) stops at the limit too.
+  if (s.fd >= 0 && passBytes_ > s.maxBytes)
+    throw fileError(path_, "passa do limite de " + std::to_string(s.maxBytes) +
+                               " bytes de um arquivo de retorno: não foi lido.");
+  if (s.hashing) s.sha.update(std::string_view(s.buf.data(), got));
+  s.size = got;
+  return true;
 }
 
-// The bytes of the next line without its end; `ended` is false at the end of the file.
+// The bytes of the next line without its end; `ended` is false at the end of
+// the file. The line is taken from the buffer a run at a time up to its end
+// (CR LF, LF or CR), not a byte at a time: a large return is walked twice.
 bool ReturnFile::nextRaw(std::string& raw, std::size_t& length, bool& ended) {
+  Source& s = *src_;
   raw.clear();
   length = 0;
-  int c = get();
-  if (c < 0) {
+  if (s.at == s.size && !refill()) {
     ended = false;
     return false;
   }
   ended = true;
-  for (; c >= 0; c = get()) {
-    if (c == '\n') return true;
-    if (c == '\r') {
-      const int after = get();
-      if (after != '\n' && after >= 0) src_->pending = after;
-      return true;
-    }
-    ++length;
-    if (raw.size() < kMaxKeptLine * 4) raw += static_cast<char>(c);  // room for UTF-8 sequences
-  }
+  constexpr std::size_t kKept = kMaxKeptLine * 4;  // room for UTF-8 sequences
+  do {
+    const char* begin = s.buf.data() + s.at;
+    const std::size_t left = s.size - s.at;
+    const void* lf = std::memchr(begin, '\n', left);
+    const std::size_t upToLf = lf ? static_cast<std::size_t>(static_cast<const char*>(lf) - begin) : left;
+    const void* cr = std::memchr(begin, '\r', upToLf);
+    const std::size_t n = cr ? static_cast<std::size_t>(static_cast<const char*>(cr) - begin) : upToLf;
+    length += n;
+    if (raw.size() < kKept) raw.append(begin, std::min(n, kKept - raw.size()));
+    s.at += n;
+    if (n == left) continue;  // the line goes on in the next piece
+    const char end = s.buf[s.at++];
+    if (end == '\r' && (s.at < s.size || refill()) && s.buf[s.at] == '\n') ++s.at;
+    return true;
+  } while (refill());
   return true;
 }
 
@@ -215,7 +228,7 @@ void ReturnFile::scan() {
     }
     ++count;
     if (length > raw.size()) valid = false;  // a line too long to keep is no text anyway
-    if (!valid) continue;
+    if (!valid || isAscii(s)) continue;
     for (std::size_t i = 0; i < s.size();) {
       const bool wide = static_cast<unsigned char>(s[i]) >= 0x80;
       char32_t cp;
@@ -235,7 +248,7 @@ void ReturnFile::scan() {
 
 bool ReturnFile::next(FileLine& line) {
   if (!scanned_) scan();
-  std::string raw;
+  std::string& raw = raw_;
   std::size_t length = 0;
   bool ended = false;
   if (!nextRaw(raw, length, ended)) {

@@ -66,7 +66,7 @@ class ReturnFile {
   struct Source;
   explicit ReturnFile(std::unique_ptr<Source> src);
   bool nextRaw(std::string& raw, std::size_t& length, bool& ended);
-  int get();  // next byte, -1 at the end
+  bool refill();
 
   std::unique_ptr<Source> src_;
   std::string path_;
@@ -76,6 +76,7 @@ class ReturnFile {
   ReturnEncoding encoding_ = ReturnEncoding::cp1252;
   bool scanned_ = false;
   std::string hash_;
+  std::string raw_;  // the line being read, kept between lines so that it is not allocated afresh
 };
 
 }  // namespace cobranca::readers

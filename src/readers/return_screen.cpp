@@ -18,6 +18,19 @@ void ReturnScreen::addRow(const ReturnRow& row) {
   }
 }
 
+void MemoryReturnScreen::addRow(const ReturnRow& row) {
+  // Fields are only ever added after the row's columns; a dataset put in
+  // its place with other columns is written by name.
+  if (cdsRetorno.fieldNames().size() < kColumnCount || cdsRetorno.fieldNames()[0] != columnName(Col::LINHA))
+    return ReturnScreen::addRow(row);
+  cdsRetorno.append();
+  for (std::size_t i = 0; i < kColumnCount; ++i) {
+    const Col c = static_cast<Col>(i);
+    if (row.written(c)) cdsRetorno.setField(i, row.get(c));
+  }
+  cdsRetorno.post();
+}
+
 MemoryReturnScreen::MemoryReturnScreen()
     : cdsRetorno(std::vector<std::string>(columnNames().begin(), columnNames().end())),
       cdsErros({"ID_LOG_RETORNO_ERRO", "ID_LOG_RETORNO", "LINHA", "MENSAGEM"}) {}

@@ -43,7 +43,7 @@ class ReturnScreen {
 
   // Appends a finished return row: every column the reader or completion
   // wrote, then Post; Cancel when the host refuses a field.
-  void addRow(const ReturnRow& row);
+  virtual void addRow(const ReturnRow& row);
 };
 
 // The host screen kept in memory: what the command line and tests use.
@@ -79,6 +79,9 @@ class MemoryReturnScreen : public ReturnScreen {
   void set(ScreenDataset ds, std::string_view field, const Value& v) override { data(ds).set(field, v); }
   void post(ScreenDataset ds) override { data(ds).post(); }
   void cancel(ScreenDataset ds) override { data(ds).cancel(); }
+  // cdsRetorno starts with the row's columns in their order, so a row is
+  // written by position, not looked up name by name for every record.
+  void addRow(const ReturnRow& row) override;
 
   // The same screen as the C table a reader export takes; valid while this
   // object lives (file_path points into `file`).

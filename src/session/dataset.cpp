@@ -76,6 +76,12 @@ void Dataset::set(std::string_view name, Value v) {
   rows_[cur_][static_cast<std::size_t>(i)] = std::move(v);
 }
 
+void Dataset::setField(std::size_t index, Value v) {
+  if (!editing()) edit();
+  if (index >= names_.size()) throw std::out_of_range("Field index " + std::to_string(index) + " not found");
+  rows_[cur_][index] = std::move(v);
+}
+
 void Dataset::post() {
   state_ = State::browse;
   saved_.clear();

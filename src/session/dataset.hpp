@@ -49,6 +49,8 @@ class Dataset {
   void append();
   void edit();
   void set(std::string_view name, Value v);
+  // The same by the field's index (indexOf), for callers that write many rows.
+  void setField(std::size_t index, Value v);
   void post();
   void cancel();
   bool editing() const { return state_ != State::browse; }

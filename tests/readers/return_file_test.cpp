@@ -75,6 +75,28 @@ TEST(ReturnFile, EveryLineEndAndEncoding) {
   }
 }
 
+// The file is read 64 KiB at a time: a line, or the CR and LF of its end,
+// cut in two by that boundary is still one line.
+TEST(ReturnFile, LinesAcrossTheReadBoundary) {
+  constexpr std::size_t kPiece = 64 * 1024;
+  TempDir dir;
+  for (const std::string end : {"\r\n", "\r", "\n"}) {
+    for (std::size_t first : {kPiece - 3, kPiece - 2, kPiece - 1, kPiece / 2}) {
+      SCOPED_TRACE(std::to_string(first) + " characters, end of " + std::to_string(end.size()) + " byte(s)");
+      const std::string a(first, '1'), b(kPiece + 7, '2');
+      const std::string bytes = a + end + b + end + "9X" + end;
+      const std::vector<std::string> want = {a, b.substr(0, kMaxKeptLine), "9X"};
+      ReturnFile f = ReturnFile::open(dir.write("r.ret", bytes).string());
+      f.scan();
+      EXPECT_EQ(f.lineCount(), 3);
+      EXPECT_EQ(linesOf(f), want);
+      ReturnFile m = ReturnFile::fromBytes(bytes);
+      m.scan();
+      EXPECT_EQ(linesOf(m), want);
+    }
+  }
+}
+
 TEST(ReturnFile, LongLinesKeepTheirLengthNotTheirBytes) {
   const std::string huge(kMaxKeptLine * 3, '1');
   ReturnFile f = ReturnFile::fromBytes("0\r\n" + huge + "\r\n9");
