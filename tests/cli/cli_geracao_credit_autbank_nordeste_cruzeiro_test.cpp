@@ -8,7 +8,7 @@
 #include <filesystem>
 #include <nlohmann/json.hpp>
 
-#include "support/remittance_check.hpp"
+#include "support/cli_generation.hpp"
 #include "support/run_command.hpp"
 #include "support/test_db.hpp"
 
@@ -55,19 +55,11 @@ TEST_P(CliGeracaoCorrespondentes, BatchesGenerate) {
   };
   for (const auto& a : accounts) {
     SCOPED_TRACE(a.conta);
-    auto r = runCli(cli(a.empresa) + "remessa nova --conta " + a.conta + " --sim --json");
-    ASSERT_EQ(r.status, 0) << r.err << r.out;
-    const std::string lote = nlohmann::json::parse(r.out)["SEQUENCIAL_REMESSA"].dump();
-    r = runCli(cli(a.empresa) + "remessa incluir " + lote + " --modo todas --sim");
-    ASSERT_EQ(r.status, 0) << r.err;
-    r = runCli(cli(a.empresa) + "remessa gerar " + lote + " --sim --json");
-    ASSERT_EQ(r.status, 0) << r.err << r.out;
-    const auto gerado = nlohmann::json::parse(r.out);
-    const std::string arquivo = gerado["arquivo"];
-    std::vector<std::string> lines;
-    const auto faults = test::checkRemittanceFile(arquivo, {{400}}, &lines);
-    EXPECT_TRUE(faults.empty()) << faults.front();
-    EXPECT_EQ(gerado["registros"].get<long>(), static_cast<long>(lines.size()));
+    const auto b = test::generateBatchFromCli(cli(a.empresa), a.conta);
+    ASSERT_TRUE(b.generated) << b.gerar.err << b.gerar.out;
+    EXPECT_TRUE(b.faults.empty()) << b.faults.front();
+    const auto& lines = b.lines;
+    EXPECT_EQ(b.registros, static_cast<long>(lines.size()));
     std::string tipos;
     for (const auto& l : lines) tipos += l.substr(0, 1);
     EXPECT_EQ(tipos, a.tipos);

@@ -8,6 +8,7 @@
 #include <fstream>
 #include <nlohmann/json.hpp>
 
+#include "support/cli_generation.hpp"
 #include "support/remittance_check.hpp"
 #include "support/run_command.hpp"
 #include "support/test_db.hpp"
@@ -163,21 +164,13 @@ TEST_P(CliGeracao, BradescoAndSantanderBatchesGenerate) {
   } accounts[] = {{"19669", "237BRADESCO"}, {"13000123", "033SANTANDER"}};
   for (const auto& a : accounts) {
     SCOPED_TRACE(a.conta);
-    auto r = runCli(cli() + "remessa nova --conta " + a.conta + " --sim --json");
-    ASSERT_EQ(r.status, 0) << r.err << r.out;
-    const std::string lote = nlohmann::json::parse(r.out)["SEQUENCIAL_REMESSA"].dump();
-    r = runCli(cli() + "remessa incluir " + lote + " --modo todas --sim");
-    ASSERT_EQ(r.status, 0) << r.err;
-    r = runCli(cli() + "remessa gerar " + lote + " --sim --json");
-    ASSERT_EQ(r.status, 0) << r.err << r.out;
-    const auto gerado = nlohmann::json::parse(r.out);
-    const std::string arquivo = gerado["arquivo"];
-    EXPECT_EQ(fs::path(arquivo).parent_path(), dir);
-    std::vector<std::string> lines;
-    const auto faults = test::checkRemittanceFile(arquivo, {{400, 444}}, &lines);
-    EXPECT_TRUE(faults.empty()) << faults.front();
+    const auto b = test::generateBatchFromCli(cli(), a.conta, {{400, 444}});
+    ASSERT_TRUE(b.generated) << b.gerar.err << b.gerar.out;
+    EXPECT_EQ(fs::path(b.arquivo).parent_path(), dir);
+    EXPECT_TRUE(b.faults.empty()) << b.faults.front();
+    const auto& lines = b.lines;
     EXPECT_GT(lines.size(), 2u);
-    EXPECT_EQ(gerado["registros"].get<long>(), static_cast<long>(lines.size()));
+    EXPECT_EQ(b.registros, static_cast<long>(lines.size()));
     EXPECT_EQ(lines.front().substr(76, 18).find(a.banco), 0u) << lines.front();
   }
 }
@@ -198,27 +191,20 @@ TEST_P(CliGeracao, CaixaSicrediAndItauBatchesGenerate) {
   for (const auto& a : accounts) {
     SCOPED_TRACE(a.conta);
     const std::string cli = this->cli() + "--empresa " + a.empresa + " ";
-    auto r = runCli(cli + "remessa nova --conta " + a.conta + " --sim --json");
-    ASSERT_EQ(r.status, 0) << r.err << r.out;
-    const std::string lote = nlohmann::json::parse(r.out)["SEQUENCIAL_REMESSA"].dump();
-    r = runCli(cli + "remessa incluir " + lote + " --modo todas --sim");
-    ASSERT_EQ(r.status, 0) << r.err;
-    r = runCli(cli + "remessa gerar " + lote + " --sim --json");
+    const auto b = test::generateBatchFromCli(cli, a.conta);
     if (!a.banco) {
-      EXPECT_NE(r.status, 0);
-      EXPECT_NE((r.out + r.err).find("Layout não disponível para o Banco Itaú."), std::string::npos) << r.err;
+      EXPECT_NE(b.gerar.status, 0);
+      EXPECT_NE((b.gerar.out + b.gerar.err).find("Layout não disponível para o Banco Itaú."), std::string::npos)
+          << b.gerar.err;
       EXPECT_TRUE(fs::is_empty(dir));
       continue;
     }
-    ASSERT_EQ(r.status, 0) << r.err << r.out;
-    const auto gerado = nlohmann::json::parse(r.out);
-    const std::string arquivo = gerado["arquivo"];
-    EXPECT_EQ(fs::path(arquivo).parent_path(), dir);
-    std::vector<std::string> lines;
-    const auto faults = test::checkRemittanceFile(arquivo, {{400}}, &lines);
-    EXPECT_TRUE(faults.empty()) << faults.front();
+    ASSERT_TRUE(b.generated) << b.gerar.err << b.gerar.out;
+    EXPECT_EQ(fs::path(b.arquivo).parent_path(), dir);
+    EXPECT_TRUE(b.faults.empty()) << b.faults.front();
+    const auto& lines = b.lines;
     EXPECT_GT(lines.size(), 2u);
-    EXPECT_EQ(gerado["registros"].get<long>(), static_cast<long>(lines.size()));
+    EXPECT_EQ(b.registros, static_cast<long>(lines.size()));
     EXPECT_EQ(lines.front().substr(76, 18).find(a.banco), 0u) << lines.front();
     // The Caixa account whose boletos the bank prints: a message record
     // after each detail, with Caixa's message naming the first invoice.
@@ -227,7 +213,7 @@ TEST_P(CliGeracao, CaixaSicrediAndItauBatchesGenerate) {
       EXPECT_EQ(lines[2].substr(0, 1) + lines[4].substr(0, 1), "22");
       EXPECT_EQ(lines[2].substr(142, 30), "Referente a NF 12001. Nao rece");
     }
-    fs::remove(arquivo);
+    fs::remove(b.arquivo);
   }
 }
 
@@ -247,23 +233,15 @@ TEST_P(CliGeracao, DaycovalBanestesAndRealBatchesGenerate) {
   for (const auto& a : accounts) {
     SCOPED_TRACE(a.conta);
     const std::string cmd = cli() + "--empresa " + a.empresa + " ";
-    auto r = runCli(cmd + "remessa nova --conta " + a.conta + " --sim --json");
-    ASSERT_EQ(r.status, 0) << r.err << r.out;
-    const std::string lote = nlohmann::json::parse(r.out)["SEQUENCIAL_REMESSA"].dump();
-    r = runCli(cmd + "remessa incluir " + lote + " --modo todas --sim");
-    ASSERT_EQ(r.status, 0) << r.err;
-    r = runCli(cmd + "remessa gerar " + lote + " --sim --json");
-    ASSERT_EQ(r.status, 0) << r.err << r.out;
-    const auto gerado = nlohmann::json::parse(r.out);
-    const std::string arquivo = gerado["arquivo"];
-    std::vector<std::string> lines;
-    const auto faults = test::checkRemittanceFile(arquivo, {{400}}, &lines);
-    EXPECT_TRUE(faults.empty()) << faults.front();
+    const auto b = test::generateBatchFromCli(cmd, a.conta);
+    ASSERT_TRUE(b.generated) << b.gerar.err << b.gerar.out;
+    EXPECT_TRUE(b.faults.empty()) << b.faults.front();
+    const auto& lines = b.lines;
     if (a.registros) {
       EXPECT_EQ(lines.size(), a.registros);
     }
     EXPECT_GT(lines.size(), 2u);
-    EXPECT_EQ(gerado["registros"].get<long>(), static_cast<long>(lines.size()));
+    EXPECT_EQ(b.registros, static_cast<long>(lines.size()));
     ASSERT_FALSE(lines.empty());
     EXPECT_EQ(lines.front().substr(76, 18).find(a.banco), 0u) << lines.front();
   }
@@ -283,21 +261,13 @@ TEST_P(CliGeracao, HsbcCitibankUnibancoAndBicBatchesGenerate) {
                   {"220931", "320BICBANCO", 6}};
   for (const auto& a : accounts) {
     SCOPED_TRACE(a.conta);
-    auto r = runCli(cli() + "remessa nova --conta " + a.conta + " --sim --json");
-    ASSERT_EQ(r.status, 0) << r.err << r.out;
-    const std::string lote = nlohmann::json::parse(r.out)["SEQUENCIAL_REMESSA"].dump();
-    r = runCli(cli() + "remessa incluir " + lote + " --modo todas --sim");
-    ASSERT_EQ(r.status, 0) << r.err;
-    r = runCli(cli() + "remessa gerar " + lote + " --sim --json");
-    ASSERT_EQ(r.status, 0) << r.err << r.out;
-    const auto gerado = nlohmann::json::parse(r.out);
-    const std::string arquivo = gerado["arquivo"];
-    EXPECT_EQ(fs::path(arquivo).parent_path(), dir);
-    std::vector<std::string> lines;
-    const auto faults = test::checkRemittanceFile(arquivo, {{400}}, &lines);
-    EXPECT_TRUE(faults.empty()) << faults.front();
+    const auto b = test::generateBatchFromCli(cli(), a.conta);
+    ASSERT_TRUE(b.generated) << b.gerar.err << b.gerar.out;
+    EXPECT_EQ(fs::path(b.arquivo).parent_path(), dir);
+    EXPECT_TRUE(b.faults.empty()) << b.faults.front();
+    const auto& lines = b.lines;
     EXPECT_EQ(lines.size(), a.registros);
-    EXPECT_EQ(gerado["registros"].get<long>(), static_cast<long>(lines.size()));
+    EXPECT_EQ(b.registros, static_cast<long>(lines.size()));
     EXPECT_EQ(lines.front().substr(76, 18).find(a.banco), 0u) << lines.front();
     EXPECT_EQ(lines.front().substr(100, 8), "01600BPI") << lines.front();
   }

@@ -9,7 +9,7 @@
 #include <filesystem>
 #include <nlohmann/json.hpp>
 
-#include "support/remittance_check.hpp"
+#include "support/cli_generation.hpp"
 #include "support/run_command.hpp"
 #include "support/test_db.hpp"
 
@@ -50,21 +50,13 @@ TEST_P(CliIndustrialPineRendimento, BatchesGenerateWithDrawerAndInvoiceRecords) 
                   {"633183", "633BCO RENDIMENTO ", 2, 1}};
   for (const auto& a : accounts) {
     SCOPED_TRACE(a.conta);
-    auto r = runCli(cli() + "remessa nova --conta " + a.conta + " --sim --json");
-    ASSERT_EQ(r.status, 0) << r.err << r.out;
-    const std::string lote = nlohmann::json::parse(r.out)["SEQUENCIAL_REMESSA"].dump();
-    r = runCli(cli() + "remessa incluir " + lote + " --modo todas --sim");
-    ASSERT_EQ(r.status, 0) << r.err;
-    r = runCli(cli() + "remessa gerar " + lote + " --sim --json");
-    ASSERT_EQ(r.status, 0) << r.err << r.out;
-    const auto gerado = nlohmann::json::parse(r.out);
-    const std::string arquivo = gerado["arquivo"];
-    EXPECT_EQ(fs::path(arquivo).parent_path(), dir);
-    std::vector<std::string> lines;
-    const auto faults = test::checkRemittanceFile(arquivo, {{400}}, &lines);
-    EXPECT_TRUE(faults.empty()) << faults.front();
+    const auto b = test::generateBatchFromCli(cli(), a.conta);
+    ASSERT_TRUE(b.generated) << b.gerar.err << b.gerar.out;
+    EXPECT_EQ(fs::path(b.arquivo).parent_path(), dir);
+    EXPECT_TRUE(b.faults.empty()) << b.faults.front();
+    const auto& lines = b.lines;
     ASSERT_GT(lines.size(), 2u);
-    EXPECT_EQ(gerado["registros"].get<long>(), static_cast<long>(lines.size()));
+    EXPECT_EQ(b.registros, static_cast<long>(lines.size()));
     EXPECT_EQ(lines.front().substr(76, 18), a.banco);
     const auto count = [&](char type) {
       return std::count_if(lines.begin(), lines.end(), [&](const std::string& l) { return l[0] == type; });
