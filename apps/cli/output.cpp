@@ -1,6 +1,7 @@
 #include "output.hpp"
 
 #include <algorithm>
+#include <charconv>
 #include <cstdint>
 #include <stdexcept>
 
@@ -192,6 +193,41 @@ SpooledJsonRows::SpooledJsonRows(std::vector<std::string> names) : names_(std::m
   for (std::size_t c : order_) keys_.push_back("      " + nlohmann::json(names_[c]).dump() + ": ");
 }
 
+namespace {
+
+// Printable ASCII with nothing to escape: written as it is, exactly as
+// dump() would write it.
+bool plainJsonText(std::string_view s) {
+  return std::all_of(s.begin(), s.end(), [](char c) { return c >= 0x20 && c <= 0x7E && c != '"' && c != '\\'; });
+}
+
+// One cell as dump(2) writes it: the common kinds (null, whole numbers,
+// dates, plain text) by hand, which a return of 100 000 rows needs four
+// million times; anything else through the JSON library.
+void appendJson(std::string& out, const Value& v) {
+  auto whole = [&](long long n) {
+    char buf[24];
+    const auto r = std::to_chars(buf, buf + sizeof buf, n);
+    out.append(buf, r.ptr);
+  };
+  if (v.isNull()) {
+    out += "null";
+  } else if (v.isInt()) {
+    whole(v.asInt());
+  } else if (v.isDouble() && v.asDouble() < 9e15 && v.asDouble() > -9e15 &&
+             v.asDouble() == static_cast<double>(static_cast<long long>(v.asDouble()))) {
+    whole(static_cast<long long>(v.asDouble()));
+  } else if (v.isText() && plainJsonText(v.textView())) {
+    out += '"';
+    out += v.textView();
+    out += '"';
+  } else {
+    out += toJson(v).dump(2, ' ', false, nlohmann::json::error_handler_t::replace);
+  }
+}
+
+}  // namespace
+
 void SpooledJsonRows::add(const std::vector<Value>& row) {
   // Written value by value, as dump(2) writes the row object inside the
   // answer; text from a bank's file is never allowed to make it fail.
@@ -199,8 +235,8 @@ void SpooledJsonRows::add(const std::vector<Value>& row) {
   for (std::size_t k = 0; k < order_.size(); ++k) {
     const std::size_t c = order_[k];
     text_ += keys_[k];
-    text_ += (c < row.size() ? toJson(row[c]) : nlohmann::json())
-                 .dump(2, ' ', false, nlohmann::json::error_handler_t::replace);
+    if (c < row.size()) appendJson(text_, row[c]);
+    else text_ += "null";
     text_ += k + 1 < order_.size() ? ",\n" : "\n";
   }
   text_ += "    }";
