@@ -113,6 +113,8 @@ void printRows(std::ostream& out, const Dataset& ds, bool json) {
 
 RowSpool::RowSpool() : file_(std::tmpfile()) {
   if (!file_) throw std::runtime_error("Não foi possível criar o arquivo temporário das linhas.");
+  // Large writes: a return's rows are a hundred megabytes of JSON.
+  std::setvbuf(file_, nullptr, _IOFBF, 1 << 20);
 }
 
 RowSpool::~RowSpool() { std::fclose(file_); }
@@ -195,15 +197,92 @@ SpooledJsonRows::SpooledJsonRows(std::vector<std::string> names) : names_(std::m
 
 namespace {
 
-// Printable ASCII with nothing to escape: written as it is, exactly as
-// dump() would write it.
-bool plainJsonText(std::string_view s) {
-  return std::all_of(s.begin(), s.end(), [](char c) { return c >= 0x20 && c <= 0x7E && c != '"' && c != '\\'; });
+// Length of the well-formed UTF-8 sequence at s[i] (0 when it is not one:
+// overlong forms, surrogates and code points past U+10FFFF included), the
+// same bytes the JSON library accepts as text.
+std::size_t utf8Sequence(std::string_view s, std::size_t i) {
+  const auto at = [&](std::size_t k) { return static_cast<unsigned char>(s[k]); };
+  const unsigned char c = at(i);
+  if (c < 0x80) return 1;
+  std::size_t n = 0;
+  unsigned char lo = 0x80, hi = 0xBF;
+  if (c >= 0xC2 && c <= 0xDF) n = 2;
+  else if (c >= 0xE0 && c <= 0xEF) {
+    n = 3;
+    if (c == 0xE0) lo = 0xA0;
+    if (c == 0xED) hi = 0x9F;
+  } else if (c >= 0xF0 && c <= 0xF4) {
+    n = 4;
+    if (c == 0xF0) lo = 0x90;
+    if (c == 0xF4) hi = 0x8F;
+  } else {
+    return 0;
+  }
+  if (i + n > s.size()) return 0;
+  if (at(i + 1) < lo || at(i + 1) > hi) return 0;
+  for (std::size_t k = 2; k < n; ++k)
+    if (at(i + k) < 0x80 || at(i + k) > 0xBF) return 0;
+  return n;
+}
+
+// Well-formed text as dump() writes it without forcing ASCII: quotes,
+// backslashes and control characters escaped, everything else as it is.
+// False (and nothing written) when the text is not well-formed UTF-8.
+bool appendJsonText(std::string& out, std::string_view s) {
+  static const char* hex = "0123456789abcdef";
+  const std::size_t start = out.size();
+  out += '"';
+  for (std::size_t i = 0; i < s.size();) {
+    const unsigned char c = static_cast<unsigned char>(s[i]);
+    if (c >= 0x80) {
+      const std::size_t n = utf8Sequence(s, i);
+      if (!n) {
+        out.resize(start);
+        return false;
+      }
+      out.append(s.data() + i, n);
+      i += n;
+      continue;
+    }
+    switch (c) {
+      case '"': out += "\\\""; break;
+      case '\\': out += "\\\\"; break;
+      case '\b': out += "\\b"; break;
+      case '\f': out += "\\f"; break;
+      case '\n': out += "\\n"; break;
+      case '\r': out += "\\r"; break;
+      case '\t': out += "\\t"; break;
+      default:
+        if (c < 0x20) {
+          out += "\\u00";
+          out += hex[c >> 4];
+          out += hex[c & 15];
+        } else {
+          out += static_cast<char>(c);
+        }
+    }
+    ++i;
+  }
+  out += '"';
+  return true;
+}
+
+void appendDigits(std::string& out, int v, int width) {
+  char buf[12];
+  const auto r = std::to_chars(buf, buf + sizeof buf, v);
+  out.append(static_cast<std::size_t>(std::max(0, width - static_cast<int>(r.ptr - buf))), '0');
+  out.append(buf, r.ptr);
+}
+
+bool twoDigits(const DateTime& d) {
+  for (int part : {d.month, d.day, d.hour, d.minute, d.second})
+    if (part < 0 || part > 99) return false;
+  return true;
 }
 
 // One cell as dump(2) writes it: the common kinds (null, whole numbers,
-// dates, plain text) by hand, which a return of 100 000 rows needs four
-// million times; anything else through the JSON library.
+// dates, well-formed text) by hand, which a return of 100 000 rows needs
+// four million times; anything else through the JSON library.
 void appendJson(std::string& out, const Value& v) {
   auto whole = [&](long long n) {
     char buf[24];
@@ -217,9 +296,23 @@ void appendJson(std::string& out, const Value& v) {
   } else if (v.isDouble() && v.asDouble() < 9e15 && v.asDouble() > -9e15 &&
              v.asDouble() == static_cast<double>(static_cast<long long>(v.asDouble()))) {
     whole(static_cast<long long>(v.asDouble()));
-  } else if (v.isText() && plainJsonText(v.textView())) {
+  } else if (v.isText() && appendJsonText(out, v.textView())) {
+  } else if (const auto d = v.isDate() ? v.asDate() : std::nullopt; d && d->year >= 0 && d->year <= 9999 &&
+                                                                      twoDigits(*d)) {
     out += '"';
-    out += v.textView();
+    appendDigits(out, d->year, 4);
+    out += '-';
+    appendDigits(out, d->month, 2);
+    out += '-';
+    appendDigits(out, d->day, 2);
+    if (d->hasTime()) {
+      out += 'T';
+      appendDigits(out, d->hour, 2);
+      out += ':';
+      appendDigits(out, d->minute, 2);
+      out += ':';
+      appendDigits(out, d->second, 2);
+    }
     out += '"';
   } else {
     out += toJson(v).dump(2, ' ', false, nlohmann::json::error_handler_t::replace);
