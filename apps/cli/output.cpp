@@ -322,17 +322,17 @@ void appendJson(std::string& out, const Value& v) {
 }  // namespace
 
 void SpooledJsonRows::add(const std::vector<Value>& row) {
-  // Written value by value, as dump(2) writes the row object inside the
-  // answer; text from a bank's file is never allowed to make it fail.
-  text_.assign("    {\n");
+  // Only the values are kept, each as dump() writes it, one per line (a
+  // JSON value never holds a line break of its own): the keys and the
+  // indentation, most of each row's text, are put back when it is printed.
+  // Text from a bank's file is never allowed to make it fail.
+  text_.clear();
   for (std::size_t k = 0; k < order_.size(); ++k) {
     const std::size_t c = order_[k];
-    text_ += keys_[k];
+    if (k) text_ += '\n';
     if (c < row.size()) appendJson(text_, row[c]);
     else text_ += "null";
-    text_ += k + 1 < order_.size() ? ",\n" : "\n";
   }
-  text_ += "    }";
   write(text_);
   ++rows_;
 }
@@ -344,11 +344,26 @@ void SpooledJsonRows::print(std::ostream& out) {
   }
   out << "[\n";
   bool first = true;
-  replay([&](std::string_view piece) {
-    if (!first) out << ",\n";
+  // Rows go out in pieces of a megabyte, not a few kilobytes at a time.
+  std::string object;
+  replay([&](std::string_view values) {
+    if (object.size() >= (1u << 20)) {
+      out.write(object.data(), static_cast<std::streamsize>(object.size()));
+      object.clear();
+    }
+    // The row object as dump(2) writes it inside the answer.
+    object += first ? "    {\n" : ",\n    {\n";
     first = false;
-    out << piece;
+    for (std::size_t k = 0; k < keys_.size(); ++k) {
+      const std::size_t end = std::min(values.find('\n'), values.size());
+      object += keys_[k];
+      object += values.substr(0, end);
+      object += k + 1 < keys_.size() ? ",\n" : "\n";
+      values.remove_prefix(std::min(end + 1, values.size()));
+    }
+    object += "    }";
   });
+  out.write(object.data(), static_cast<std::streamsize>(object.size()));
   out << "\n  ]";
 }
 
