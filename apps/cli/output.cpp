@@ -299,19 +299,13 @@ void appendJson(std::string& out, const Value& v) {
   } else if (v.isText() && appendJsonText(out, v.textView())) {
   } else if (const auto d = v.isDate() ? v.asDate() : std::nullopt; d && d->year >= 0 && d->year <= 9999 &&
                                                                       twoDigits(*d)) {
+    // yyyy-mm-dd, then Thh:mm:ss when the date has a time.
+    const int parts[] = {d->year, d->month, d->day, d->hour, d->minute, d->second};
+    const std::string_view separators = "--T::";
     out += '"';
-    appendDigits(out, d->year, 4);
-    out += '-';
-    appendDigits(out, d->month, 2);
-    out += '-';
-    appendDigits(out, d->day, 2);
-    if (d->hasTime()) {
-      out += 'T';
-      appendDigits(out, d->hour, 2);
-      out += ':';
-      appendDigits(out, d->minute, 2);
-      out += ':';
-      appendDigits(out, d->second, 2);
+    for (std::size_t i = 0; i < (d->hasTime() ? 6u : 3u); ++i) {
+      if (i) out += separators[i - 1];
+      appendDigits(out, parts[i], i ? 2 : 4);
     }
     out += '"';
   } else {
