@@ -74,6 +74,9 @@ Dataset PreparedQuery::run(const std::vector<Value>& values) {
   return guarded([&] {
     m.st->execute(false);
     bool fetched = m.st->fetch();
+    // A statement that returns no rows (an insert, an update) has no
+    // columns: there is nothing to fetch, whatever the engine's answer.
+    if (m.row.size() == 0) fetched = false;
     // The columns are known once the statement has run (SOCI describes them
     // on execution).
     if (!m.shape) {

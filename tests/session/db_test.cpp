@@ -3,6 +3,7 @@
 
 #include <thread>
 
+#include "session/prepared_query.hpp"
 #include "support/test_db.hpp"
 
 namespace cobranca {
@@ -81,6 +82,23 @@ TEST_P(DbValuesTest, RollbackLeavesNothing) {
     db().exec("INSERT INTO orvex.tipos_teste (CHAVE) VALUES (1)");
   }
   EXPECT_EQ(db().scalar("SELECT count(*) FROM orvex.tipos_teste").asInt(), 0);
+}
+
+// An insert prepared once and run for many rows (how return rows are
+// stored): each run inserts its row and hands back an empty table, on both
+// engines, without fetching what an insert does not return.
+TEST_P(DbValuesTest, PreparedInsertRunsOncePerRowAndReturnsNothing) {
+  PreparedQuery insert(db(), "INSERT INTO orvex.tipos_teste (CHAVE, NOME, DIA) VALUES (:c, :n, :d)",
+                       {{"c", ParamKind::integer}, {"n", ParamKind::text}, {"d", ParamKind::text}});
+  for (int i = 1; i <= 3; ++i) {
+    const Dataset none = insert.run({i, "linha " + std::to_string(i), Value(DateTime{2026, 2, i})});
+    EXPECT_TRUE(none.empty());
+    EXPECT_TRUE(none.fieldNames().empty());
+  }
+  Dataset ds = db().query("SELECT CHAVE, NOME, DIA FROM orvex.tipos_teste ORDER BY CHAVE");
+  ASSERT_EQ(ds.size(), 3u);
+  EXPECT_EQ(ds.at(2, "NOME").asString(), "linha 3");
+  EXPECT_EQ(ds.at(2, "DIA").asDate(), (DateTime{2026, 2, 3}));
 }
 
 COBRANCA_DB_TEST_SUITE(DbValuesTest);
