@@ -9,6 +9,8 @@
 #include <set>
 #include <unordered_map>
 #include <string_view>
+#include <type_traits>
+#include <utility>
 
 #include "session/finance_rules.hpp"
 #include "session/text.hpp"
@@ -433,33 +435,49 @@ class RoutineCache {
  public:
   explicit RoutineCache(Db& db) : db_(db) {}
   Value troca(long long banco, long long codigo) {
-    return memo(troca_, std::to_string(banco) + "|" + std::to_string(codigo), [&] {
+    return memo(troca_, {banco, std::to_string(codigo)}, [&] {
       return db_.scalar("SELECT \"orvex_fin.pkg_instrucao_cobranca.troca_instrucao_cobranca\"(:b, :c, 'REM')",
                         {{"b", banco}, {"c", codigo}});
     });
   }
-  Value cedente(long long banco, const std::string& cedente) {
-    return memo(cedente_, std::to_string(banco) + "|" + cedente, [&] {
+  Value cedente(long long banco, std::string cedente) {
+    return memo(cedente_, {banco, std::move(cedente)}, [&](const std::string& c) {
       return db_.scalar("SELECT \"orvex_fin.pkg_remessa.formata_codigo_cedente\"(:b, CAST(:c AS VARCHAR(60)))",
-                        {{"b", banco}, {"c", cedente}});
+                        {{"b", banco}, {"c", c}});
     });
   }
   Value data(long long banco, const Value& data) {
-    return memo(data_, std::to_string(banco) + "|" + data.asString(), [&] {
+    return memo(data_, {banco, data.asString()}, [&] {
       return db_.scalar("SELECT \"orvex_fin.pkg_remessa.formata_data_remessa\"(:b, :d)",
                         {{"b", banco}, {"d", data}});
     });
   }
 
  private:
+  using Key = std::pair<long long, std::string>;
+  // The rows of a batch mostly repeat the previous row's arguments: the
+  // last answer is checked before the map.
+  struct Memo {
+    std::map<Key, Value> answers;
+    const Key* lastKey = nullptr;
+    const Value* lastValue = nullptr;
+  };
   template <class F>
-  Value memo(std::map<std::string, Value>& m, const std::string& key, F&& f) {
-    auto it = m.find(key);
-    if (it != m.end()) return it->second;
-    return m.emplace(key, f()).first->second;
+  Value memo(Memo& m, Key key, F&& f) {
+    if (m.lastKey && *m.lastKey == key) return *m.lastValue;
+    auto it = m.answers.find(key);
+    if (it == m.answers.end()) {
+      Value v;
+      if constexpr (std::is_invocable_v<F, const std::string&>) v = f(key.second);
+      else v = f();
+      it = m.answers.emplace(std::move(key), std::move(v)).first;
+    }
+    m.lastKey = &it->first;
+    m.lastValue = &it->second;
+    return it->second;
   }
   Db& db_;
-  std::map<std::string, Value> troca_, cedente_, data_;
+  Memo troca_, cedente_, data_;
 };
 
 // What the batch's approved instructions say of each title, read in one
@@ -507,7 +525,7 @@ Dataset qryRemessaCNAB400(Db& db, long long codigoBanco, double sequencialRemess
 
   Dataset out(columnNames());
   const long long bank = codigoBanco;
-  std::set<long long> titles;
+  std::vector<long long> titles;  // one per row; counted once each at the end
   double total = 0;
   long long qtd[5] = {0, 0, 0, 0, 0};
   double sum[5] = {0, 0, 0, 0, 0};
@@ -626,7 +644,7 @@ Dataset qryRemessaCNAB400(Db& db, long long codigoBanco, double sequencialRemess
     // Title, nosso número and customer
     const long long titleKey = get(raw("SEQUENCIAL_TITULO_RECEBER")).asInt();
     const long long accountKey = get(raw("SEQUENCIAL_CONTA_CORRENTE")).asInt();
-    titles.insert(titleKey);
+    titles.push_back(titleKey);
     set(col("NOTA_FISCAL"), get(raw("NOTA_SAIDA")).isNull() ? notaFiscalDoTitulo(str(raw("NUMERO_TITULO")))
                                                   : get(raw("NOTA_SAIDA")).display());
     set(col("SEU_NUMERO"), zeroPad(std::to_string(accountKey), 10) + zeroPad(std::to_string(titleKey), 15));
@@ -642,7 +660,12 @@ Dataset qryRemessaCNAB400(Db& db, long long codigoBanco, double sequencialRemess
       if (get(code).isNull()) return std::string();
       // Eighteen characters, not bytes: a cut inside an accented letter
       // would leave a broken character in the batch's homologation key.
-      return utf8::encode(utf8::decode(zeroPad(get(code).display(), 3) + str(name)).substr(0, 18));
+      std::string text = zeroPad(get(code).display(), 3) + str(name);
+      if (std::all_of(text.begin(), text.end(), [](char ch) { return static_cast<unsigned char>(ch) < 0x80; })) {
+        if (text.size() > 18) text.resize(18);
+        return text;
+      }
+      return utf8::encode(utf8::decode(text).substr(0, 18));
     };
     set(col("DESC_BANCO"), bankDesc(raw("CODIGO_BANCO"), raw("NOME_BANCO_TITULO")));
     set(col("DESC_BANCO_CORRESPONDENTE"), bankDesc(raw("BANCO_CORRESPONDENTE"), raw("NOME_BANCO_CORRESPONDENTE")));
@@ -754,6 +777,8 @@ Dataset qryRemessaCNAB400(Db& db, long long codigoBanco, double sequencialRemess
   });
 
   // Aggregates over the whole row set, the same on every row.
+  std::sort(titles.begin(), titles.end());
+  titles.erase(std::unique(titles.begin(), titles.end()), titles.end());
   constexpr std::size_t names[][2] = {{col("QTDE_COBRANCA_SIMPLES"), col("VALOR_COBRANCA_SIMPLES")},
                                       {col("QTDE_COBRANCA_CAUCIONADA"), col("VALOR_COBRANCA_CAUCIONADA")},
                                       {col("QTDE_COBRANCA_DESCONTADA"), col("VALOR_COBRANCA_DESCONTADA")},
