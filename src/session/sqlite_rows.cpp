@@ -110,6 +110,17 @@ Value cell(sqlite3_stmt* st, int c, Kind kind) {
   return Value(std::string(text ? text : "", static_cast<std::size_t>(sqlite3_column_bytes(st, c))));
 }
 
+class RowLock {
+ public:
+  explicit RowLock(sqlite3* db) : mutex_(sqlite3_db_mutex(db)) { sqlite3_mutex_enter(mutex_); }
+  ~RowLock() { sqlite3_mutex_leave(mutex_); }
+  RowLock(const RowLock&) = delete;
+  RowLock& operator=(const RowLock&) = delete;
+
+ private:
+  sqlite3_mutex* mutex_;  // null when the connection is not shared between threads
+};
+
 class Statement {
  public:
   Statement(sqlite3* db, std::string_view sql) : db_(db) {
@@ -199,7 +210,13 @@ void eachSqliteRow(void* handle, std::string_view sql, const Params& params, con
     }
     values.clear();
     values.reserve(static_cast<std::size_t>(n));
-    for (int c = 0; c < n; ++c) values.push_back(cell(st.get(), c, kinds[static_cast<std::size_t>(c)]));
+    {
+      // The connection's lock taken once for the row: each read of a cell
+      // takes it again, and taking a lock this thread already holds costs
+      // next to nothing.
+      RowLock lock(db);
+      for (int c = 0; c < n; ++c) values.push_back(cell(st.get(), c, kinds[static_cast<std::size_t>(c)]));
+    }
     onRow(names, values);
   }
 }
