@@ -77,7 +77,8 @@ void ClientDataset::insert() {
 void ClientDataset::edit() {
   if (!active() || editing()) return;
   if (rows_.eof()) throw std::logic_error("Nenhum registro para alterar");
-  original_ = rows_.row(rows_.recNo());
+  const auto cells = rows_.row(rows_.recNo());
+  original_.assign(cells.begin(), cells.end());
   rows_.edit();
   state_ = State::edit;
 }

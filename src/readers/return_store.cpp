@@ -51,7 +51,7 @@ ReturnRowStore::ReturnRowStore(Db& db, StoredBatch& stored)
               .asDouble();
 }
 
-void ReturnRowStore::add(const std::vector<Value>& values) {
+void ReturnRowStore::add(std::span<const Value> values) {
   const auto& names = columnNames();
   if (values.size() != names.size()) throw std::logic_error("a return row has one value per column");
   Params p{{"seq_arquivo", next_}, {"seq_retorno", stored_.retorno}};

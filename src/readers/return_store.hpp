@@ -4,6 +4,7 @@
 // what the host does with the rows of its screen when it saves them.
 #include <cstdint>
 #include <optional>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -31,7 +32,7 @@ class ReturnRowStore {
  public:
   ReturnRowStore(Db& db, StoredBatch& stored);
   // Every column, in the order of columnNames().
-  void add(const std::vector<Value>& values);
+  void add(std::span<const Value> values);
 
  private:
   Db& db_;

@@ -1,6 +1,7 @@
 #include "session/dataset.hpp"
 
 #include <algorithm>
+#include <utility>
 
 namespace cobranca {
 
@@ -16,6 +17,40 @@ Dataset::Dataset(std::vector<std::string> fieldNames) {
   for (const auto& n : fieldNames) addField(n);
 }
 
+Dataset::Dataset(const Dataset& o)
+    : names_(o.names_), index_(o.index_), count_(o.count_), cur_(o.cur_), state_(o.state_), saved_(o.saved_) {
+  const std::size_t perBlock = kBlockRows * std::max<std::size_t>(names_.size(), 1);
+  blocks_.reserve(o.blocks_.size());
+  for (const auto& b : o.blocks_) {
+    blocks_.push_back(std::make_unique<Value[]>(perBlock));
+    std::copy(b.get(), b.get() + perBlock, blocks_.back().get());
+  }
+}
+
+Dataset& Dataset::operator=(const Dataset& o) {
+  if (this != &o) *this = Dataset(o);
+  return *this;
+}
+
+Dataset::Dataset(Dataset&& o) noexcept { *this = std::move(o); }
+
+Dataset& Dataset::operator=(Dataset&& o) noexcept {
+  if (this != &o) {
+    names_ = std::move(o.names_);
+    index_ = std::move(o.index_);
+    blocks_ = std::move(o.blocks_);
+    saved_ = std::move(o.saved_);
+    count_ = std::exchange(o.count_, 0);
+    cur_ = std::exchange(o.cur_, 0);
+    state_ = std::exchange(o.state_, State::browse);
+    o.names_.clear();
+    o.index_.clear();
+    o.blocks_.clear();
+    o.saved_.clear();
+  }
+  return *this;
+}
+
 int Dataset::indexOf(std::string_view name) const {
   // Names are mostly asked for as stored (upper case): those need no copy,
   // and rows are read by name for every record of a file.
@@ -28,20 +63,59 @@ int Dataset::addField(std::string_view name) {
   std::string key = upperAscii(name);
   if (auto it = index_.find(key); it != index_.end()) return it->second;
   const int i = static_cast<int>(names_.size());
+  // Rows already held are laid out again one cell wider (fields are
+  // normally all added before the first row).
+  std::vector<std::vector<Value>> held;
+  held.reserve(count_);
+  for (std::size_t r = 0; r < count_; ++r) {
+    const Value* c = cells(r);
+    held.emplace_back(std::make_move_iterator(c), std::make_move_iterator(c + names_.size()));
+  }
+  blocks_.clear();
+  const std::size_t rows = count_;
+  count_ = 0;
   names_.push_back(key);
   index_.emplace(std::move(key), i);
-  for (auto& r : rows_) r.emplace_back();
+  for (std::size_t r = 0; r < rows; ++r) appendRow(std::move(held[r]));
   if (!saved_.empty()) saved_.emplace_back();
   return i;
 }
 
+Value* Dataset::newRow() {
+  if (count_ % kBlockRows == 0 && count_ / kBlockRows == blocks_.size()) {
+    blocks_.push_back(std::make_unique<Value[]>(kBlockRows * std::max<std::size_t>(names_.size(), 1)));
+  }
+  return cells(count_++);
+}
+
+void Dataset::eraseRow(std::size_t row) {
+  const std::size_t w = names_.size();
+  for (std::size_t r = row; r + 1 < count_; ++r) std::move(cells(r + 1), cells(r + 1) + w, cells(r));
+  Value* last = cells(count_ - 1);
+  std::fill(last, last + w, Value());
+  --count_;
+  if (count_ % kBlockRows == 0 && count_ / kBlockRows < blocks_.size()) blocks_.pop_back();
+}
+
+std::span<const Value> Dataset::row(std::size_t i) const {
+  if (i >= count_) throw std::out_of_range("Dataset row " + std::to_string(i) + " out of range");
+  return {cells(i), names_.size()};
+}
+
 void Dataset::appendRow(std::vector<Value> values) {
-  values.resize(names_.size());
-  rows_.push_back(std::move(values));
+  Value* c = newRow();
+  const std::size_t n = std::min(values.size(), names_.size());
+  std::move(values.begin(), values.begin() + static_cast<long>(n), c);
+}
+
+void Dataset::appendRow(std::span<const Value> values) {
+  Value* c = newRow();
+  std::copy(values.begin(), values.begin() + static_cast<long>(std::min(values.size(), names_.size())), c);
 }
 
 void Dataset::clear() {
-  rows_.clear();
+  blocks_.clear();
+  count_ = 0;
   cur_ = 0;
   state_ = State::browse;
 }
@@ -51,21 +125,22 @@ const Value& Dataset::operator[](std::string_view name) const { return at(cur_, 
 const Value& Dataset::at(std::size_t row, std::string_view name) const {
   const int i = indexOf(name);
   if (i < 0) throw std::out_of_range("Field '" + std::string(name) + "' not found");
-  if (row >= rows_.size()) throw std::out_of_range("No current record for field '" + std::string(name) + "'");
-  return rows_[row][static_cast<std::size_t>(i)];
+  if (row >= count_) throw std::out_of_range("No current record for field '" + std::string(name) + "'");
+  return cells(row)[static_cast<std::size_t>(i)];
 }
 
 void Dataset::append() {
   if (editing()) post();
-  rows_.emplace_back(names_.size());
-  cur_ = rows_.size() - 1;
+  newRow();
+  cur_ = count_ - 1;
   state_ = State::inserting;
 }
 
 void Dataset::edit() {
   if (editing()) return;
   if (eof()) throw std::logic_error("Dataset::edit without a current record");
-  saved_ = rows_[cur_];
+  const Value* c = cells(cur_);
+  saved_.assign(c, c + names_.size());
   state_ = State::editing;
 }
 
@@ -73,13 +148,13 @@ void Dataset::set(std::string_view name, Value v) {
   if (!editing()) edit();
   int i = indexOf(name);
   if (i < 0) throw std::out_of_range("Field '" + std::string(name) + "' not found");
-  rows_[cur_][static_cast<std::size_t>(i)] = std::move(v);
+  cells(cur_)[static_cast<std::size_t>(i)] = std::move(v);
 }
 
 void Dataset::setField(std::size_t index, Value v) {
   if (!editing()) edit();
   if (index >= names_.size()) throw std::out_of_range("Field index " + std::to_string(index) + " not found");
-  rows_[cur_][index] = std::move(v);
+  cells(cur_)[index] = std::move(v);
 }
 
 void Dataset::post() {
@@ -89,10 +164,10 @@ void Dataset::post() {
 
 void Dataset::cancel() {
   if (state_ == State::inserting) {
-    rows_.erase(rows_.begin() + static_cast<long>(cur_));
-    if (cur_ > 0 && cur_ >= rows_.size()) cur_ = rows_.size() ? rows_.size() - 1 : 0;
+    eraseRow(cur_);
+    if (cur_ > 0 && cur_ >= count_) cur_ = count_ ? count_ - 1 : 0;
   } else if (state_ == State::editing) {
-    rows_[cur_] = saved_;
+    std::move(saved_.begin(), saved_.end(), cells(cur_));
   }
   post();
 }

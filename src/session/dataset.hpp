@@ -3,8 +3,13 @@
 // what a screen or a writer walks, and what a reader appends return rows to.
 // Field names are kept upper-case (PostgreSQL folds unquoted names to lower
 // case, the ERP spells them upper), and looked up without regard to case.
+// The names are held once for the table; rows are runs of 16-byte cells in
+// blocks of a few hundred rows, so a table of 100 000 rows makes a few
+// hundred allocations, not one per row, and never moves its rows to grow.
 #include <functional>
 #include <map>
+#include <memory>
+#include <span>
 #include <stdexcept>
 #include <string>
 #include <string_view>
@@ -18,6 +23,11 @@ class Dataset {
  public:
   Dataset() = default;
   explicit Dataset(std::vector<std::string> fieldNames);
+  Dataset(const Dataset& o);
+  Dataset& operator=(const Dataset& o);
+  Dataset(Dataset&& o) noexcept;
+  Dataset& operator=(Dataset&& o) noexcept;
+  ~Dataset() = default;
 
   // Shape
   const std::vector<std::string>& fieldNames() const { return names_; }
@@ -26,16 +36,18 @@ class Dataset {
   int addField(std::string_view name);  // idempotent; returns the index
 
   // Rows
-  std::size_t size() const { return rows_.size(); }
-  bool empty() const { return rows_.empty(); }
-  const std::vector<Value>& row(std::size_t i) const { return rows_.at(i); }
+  std::size_t size() const { return count_; }
+  bool empty() const { return count_ == 0; }
+  // The cells of row i, in field order (throws when there is no such row).
+  std::span<const Value> row(std::size_t i) const;
   void appendRow(std::vector<Value> values);
+  void appendRow(std::span<const Value> values);  // copies the cells
   void clear();
 
   // Cursor
   void first() { cur_ = 0; }
-  void next() { if (cur_ < rows_.size()) ++cur_; }
-  bool eof() const { return cur_ >= rows_.size(); }
+  void next() { if (cur_ < count_) ++cur_; }
+  bool eof() const { return cur_ >= count_; }
   std::size_t recNo() const { return cur_; }
   void moveTo(std::size_t i) { cur_ = i; }
 
@@ -57,9 +69,18 @@ class Dataset {
 
  private:
   enum class State { browse, inserting, editing };
+  static constexpr std::size_t kBlockRows = 256;
+  Value* cells(std::size_t row) { return blocks_[row / kBlockRows].get() + (row % kBlockRows) * names_.size(); }
+  const Value* cells(std::size_t row) const {
+    return blocks_[row / kBlockRows].get() + (row % kBlockRows) * names_.size();
+  }
+  Value* newRow();  // an empty row at the end
+  void eraseRow(std::size_t row);
+
   std::vector<std::string> names_;
   std::map<std::string, int, std::less<>> index_;  // upper-case names
-  std::vector<std::vector<Value>> rows_;
+  std::vector<std::unique_ptr<Value[]>> blocks_;   // kBlockRows rows of names_.size() cells each
+  std::size_t count_ = 0;
   std::size_t cur_ = 0;
   State state_ = State::browse;
   std::vector<Value> saved_;

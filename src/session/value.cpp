@@ -1,6 +1,10 @@
 #include "session/value.hpp"
 
+#include <atomic>
 #include <charconv>
+#include <climits>
+#include <cstdint>
+#include <new>
 #include <chrono>
 #include <cmath>
 #include <cstdio>
@@ -128,9 +132,111 @@ int DateTime::dayOfWeek() const {
   return static_cast<int>(z >= -4 ? (z + 4) % 7 : (z + 5) % 7 + 6);
 }
 
+// Long text lives in one block: its reference count and size, then the
+// characters. The block is never changed once made, so cells share it.
+struct Value::LongText {
+  std::atomic<std::uint32_t> refs;
+  std::size_t size;
+  char* chars() { return reinterpret_cast<char*>(this + 1); }
+};
+
+void Value::setText(std::string_view v) {
+  clearBits();
+  if (v.size() <= kSmall) {
+    if (!v.empty()) std::memcpy(b_, v.data(), v.size());
+    setKind(kSmallText, v.size());
+    return;
+  }
+  void* raw = ::operator new(sizeof(LongText) + v.size());
+  auto* t = new (raw) LongText{{1}, v.size()};
+  std::memcpy(t->chars(), v.data(), v.size());
+  store(t);
+  setKind(kLongText);
+}
+
+Value::Value(DateTime v) {
+  clearBits();
+  auto fits = [](int x) { return x >= INT16_MIN && x <= INT16_MAX; };
+  if (fits(v.year) && fits(v.month) && fits(v.day) && fits(v.hour) && fits(v.minute) && fits(v.second)) {
+    const std::int16_t parts[6] = {static_cast<std::int16_t>(v.year),   static_cast<std::int16_t>(v.month),
+                                   static_cast<std::int16_t>(v.day),    static_cast<std::int16_t>(v.hour),
+                                   static_cast<std::int16_t>(v.minute), static_cast<std::int16_t>(v.second)};
+    std::memcpy(b_, parts, sizeof parts);
+    setKind(kDate);
+  } else {
+    store(new DateTime(v));
+    setKind(kLongDate);
+  }
+}
+
+DateTime Value::date() const {
+  if (kind() == kLongDate) return *load<DateTime*>();
+  std::int16_t p[6];
+  std::memcpy(p, b_, sizeof p);
+  return {p[0], p[1], p[2], p[3], p[4], p[5]};
+}
+
+void Value::retain() noexcept {
+  if (kind() == kLongText) {
+    load<LongText*>()->refs.fetch_add(1, std::memory_order_relaxed);
+  } else if (kind() == kLongDate) {
+    // Dates out of every calendar's range are rare enough to copy.
+    store(new DateTime(*load<DateTime*>()));
+  }
+}
+
+void Value::release() noexcept {
+  if (kind() == kLongText) {
+    LongText* t = load<LongText*>();
+    if (t->refs.fetch_sub(1, std::memory_order_acq_rel) == 1) {
+      t->~LongText();
+      ::operator delete(static_cast<void*>(t));
+    }
+  } else if (kind() == kLongDate) {
+    delete load<DateTime*>();
+  }
+}
+
+Value::Value(const Value& o) noexcept {
+  std::memcpy(b_, o.b_, sizeof b_);
+  retain();
+}
+
+Value::Value(Value&& o) noexcept {
+  std::memcpy(b_, o.b_, sizeof b_);
+  o.clearBits();
+}
+
+Value& Value::operator=(const Value& o) noexcept {
+  if (this != &o) {
+    release();
+    std::memcpy(b_, o.b_, sizeof b_);
+    retain();
+  }
+  return *this;
+}
+
+Value& Value::operator=(Value&& o) noexcept {
+  if (this != &o) {
+    release();
+    std::memcpy(b_, o.b_, sizeof b_);
+    o.clearBits();
+  }
+  return *this;
+}
+
+std::string_view Value::textView() const {
+  if (kind() == kSmallText) return {reinterpret_cast<const char*>(b_), static_cast<std::size_t>(b_[15] >> 3)};
+  if (kind() == kLongText) {
+    LongText* t = load<LongText*>();
+    return {t->chars(), t->size};
+  }
+  return {};
+}
+
 std::string Value::display() const {
   if (isDouble()) {
-    const double d = std::get<double>(v_);
+    const double d = load<double>();
     if (std::isfinite(d) && d == std::floor(d) && std::fabs(d) < 9.0e15) {
       return std::to_string(static_cast<long long>(d));
     }
@@ -142,24 +248,29 @@ std::string Value::display() const {
 }
 
 std::string Value::asString() const {
-  return std::visit(
-      [](const auto& v) -> std::string {
-        using T = std::decay_t<decltype(v)>;
-        if constexpr (std::is_same_v<T, std::monostate>) return {};
-        else if constexpr (std::is_same_v<T, std::int64_t>) return std::to_string(v);
-        else if constexpr (std::is_same_v<T, double>) return Value(v).display();
-        else if constexpr (std::is_same_v<T, std::string>) return v;
-        else return v.iso();
-      },
-      v_);
+  switch (kind()) {
+    case kNull: return {};
+    case kInt: return std::to_string(load<std::int64_t>());
+    case kReal: return display();
+    case kSmallText:
+    case kLongText: return std::string(textView());
+    case kDate:
+    case kLongDate: return date().iso();
+  }
+  return {};
 }
 
 double Value::asDouble(double ifNull) const {
-  if (isNull()) return ifNull;
-  if (isInt()) return static_cast<double>(std::get<std::int64_t>(v_));
-  if (isDouble()) return std::get<double>(v_);
-  if (isDate()) return std::get<DateTime>(v_).serial();
-  const std::string& s = std::get<std::string>(v_);
+  switch (kind()) {
+    case kNull: return ifNull;
+    case kInt: return static_cast<double>(load<std::int64_t>());
+    case kReal: return load<double>();
+    case kDate:
+    case kLongDate: return date().serial();
+    case kSmallText:
+    case kLongText: break;
+  }
+  const std::string_view s = textView();
   double d = 0;
   auto b = s.data(), e = s.data() + s.size();
   while (b < e && *b == ' ') ++b;
@@ -170,13 +281,13 @@ double Value::asDouble(double ifNull) const {
 
 std::int64_t Value::asInt(std::int64_t ifNull) const {
   if (isNull()) return ifNull;
-  if (isInt()) return std::get<std::int64_t>(v_);
+  if (isInt()) return load<std::int64_t>();
   return static_cast<std::int64_t>(std::llround(asDouble(static_cast<double>(ifNull))));
 }
 
 std::optional<DateTime> Value::asDate() const {
-  if (isDate()) return std::get<DateTime>(v_);
-  if (isText()) return DateTime::parse(std::get<std::string>(v_));
+  if (isDate()) return date();
+  if (isText()) return DateTime::parse(textView());
   if (isNumber()) return DateTime::fromSerial(asDouble());
   return std::nullopt;
 }
@@ -184,7 +295,8 @@ std::optional<DateTime> Value::asDate() const {
 bool Value::operator==(const Value& o) const {
   if (isNumber() && o.isNumber()) return asDouble() == o.asDouble();
   if (isDate() || o.isDate()) return asDate() == o.asDate();
-  return v_ == o.v_;
+  if (isText() && o.isText()) return textView() == o.textView();
+  return isNull() && o.isNull();
 }
 
 }  // namespace cobranca

@@ -5,9 +5,10 @@
 // caller should read the same thing on both engines.
 #include <compare>
 #include <cstdint>
+#include <cstring>
 #include <optional>
 #include <string>
-#include <variant>
+#include <string_view>
 
 namespace cobranca {
 
@@ -31,32 +32,48 @@ struct DateTime {
   bool valid() const;
 };
 
+// A cell is 16 bytes and holds its value typed: numbers and dates inline,
+// text of up to 15 bytes inline too, longer text in one shared, immutable
+// buffer (copying a row copies no characters). A return of 100 000 records
+// or a batch's row set of ~300 columns is held as these cells, so their size
+// is what the memory of an import or a generation grows with.
 class Value {
  public:
-  using Storage = std::variant<std::monostate, std::int64_t, double, std::string, DateTime>;
-
-  Value() = default;
-  Value(std::nullptr_t) {}
-  Value(int v) : v_(std::int64_t{v}) {}
-  Value(long v) : v_(std::int64_t{v}) {}
-  Value(long long v) : v_(std::int64_t{v}) {}
-  Value(double v) : v_(v) {}
-  Value(std::string v) : v_(std::move(v)) {}
-  Value(std::string_view v) : v_(std::string(v)) {}
-  Value(const char* v) : v_(std::string(v)) {}
-  Value(DateTime v) : v_(v) {}
+  Value() noexcept { clearBits(); }
+  Value(std::nullptr_t) noexcept { clearBits(); }
+  Value(int v) noexcept : Value(static_cast<long long>(v)) {}
+  Value(long v) noexcept : Value(static_cast<long long>(v)) {}
+  Value(long long v) noexcept {
+    clearBits();
+    store(std::int64_t{v});
+    setKind(kInt);
+  }
+  Value(double v) noexcept {
+    clearBits();
+    store(v);
+    setKind(kReal);
+  }
+  Value(const std::string& v) { setText(v); }
+  Value(std::string_view v) { setText(v); }
+  Value(const char* v) { setText(std::string_view(v)); }
+  Value(DateTime v);
   template <class T>
-  Value(std::optional<T> v) {
+  Value(std::optional<T> v) : Value() {
     if (v) *this = Value(*v);
   }
 
-  bool isNull() const { return std::holds_alternative<std::monostate>(v_); }
-  bool isInt() const { return std::holds_alternative<std::int64_t>(v_); }
-  bool isDouble() const { return std::holds_alternative<double>(v_); }
+  Value(const Value& o) noexcept;
+  Value(Value&& o) noexcept;
+  Value& operator=(const Value& o) noexcept;
+  Value& operator=(Value&& o) noexcept;
+  ~Value() { release(); }
+
+  bool isNull() const { return kind() == kNull; }
+  bool isInt() const { return kind() == kInt; }
+  bool isDouble() const { return kind() == kReal; }
   bool isNumber() const { return isInt() || isDouble(); }
-  bool isText() const { return std::holds_alternative<std::string>(v_); }
-  bool isDate() const { return std::holds_alternative<DateTime>(v_); }
-  const Storage& storage() const { return v_; }
+  bool isText() const { return kind() == kSmallText || kind() == kLongText; }
+  bool isDate() const { return kind() == kDate || kind() == kLongDate; }
 
   // Null reads as empty text, zero or no date.
   std::string asString() const;
@@ -65,11 +82,39 @@ class Value {
   std::optional<DateTime> asDate() const;
   // Text of a number the way the database would print it (no trailing ".0").
   std::string display() const;
+  // The characters of a text cell without copying them (empty for any
+  // other kind); valid while this cell is alive and unchanged.
+  std::string_view textView() const;
 
   bool operator==(const Value& o) const;
 
  private:
-  Storage v_;
+  enum Kind : std::uint8_t { kNull, kInt, kReal, kSmallText, kLongText, kDate, kLongDate };
+  static constexpr std::size_t kSmall = 15;
+  struct LongText;  // reference count, size, characters
+
+  // Bytes 0-14 hold the value, byte 15 the kind (low 3 bits) and the
+  // length of a small text (above them).
+  Kind kind() const { return static_cast<Kind>(b_[15] & 7); }
+  void setKind(Kind k, std::size_t smallLength = 0) { b_[15] = static_cast<unsigned char>(k | (smallLength << 3)); }
+  void clearBits() noexcept { std::memset(b_, 0, sizeof b_); }
+  template <class T>
+  T load() const {
+    T v;
+    std::memcpy(&v, b_, sizeof v);
+    return v;
+  }
+  template <class T>
+  void store(T v) {
+    std::memcpy(b_, &v, sizeof v);
+  }
+  void setText(std::string_view v);
+  void release() noexcept;
+  void retain() noexcept;
+  DateTime date() const;
+
+  alignas(8) unsigned char b_[16];
 };
+static_assert(sizeof(Value) == 16, "a cell is 16 bytes");
 
 }  // namespace cobranca

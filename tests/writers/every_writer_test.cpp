@@ -29,7 +29,8 @@ Dataset withValue(const Dataset& rows, std::size_t row, std::string_view column,
   if (rows.indexOf(column) < 0) return rows;
   Dataset out(rows.fieldNames());
   for (std::size_t i = 0; i < rows.size(); ++i) {
-    std::vector<Value> values = rows.row(i);
+    const auto cells = rows.row(i);
+    std::vector<Value> values(cells.begin(), cells.end());
     if (i == row) values[static_cast<std::size_t>(rows.indexOf(column))] = v;
     out.appendRow(std::move(values));
   }

@@ -1,0 +1,116 @@
+// The 16-byte cell and the block-stored table: every kind survives copies,
+// moves and reassignment across the inline/shared boundaries, and a table
+// keeps its rows through blocks, added fields, edits and cancels.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "session/dataset.hpp"
+#include "session/value.hpp"
+
+namespace cobranca {
+namespace {
+
+TEST(Value, EveryKindReadsBackAfterCopyMoveAndReassignment) {
+  const std::string text14(14, 'a'), text15(15, 'b'), text16(16, 'c'), longText(5000, 'x');
+  const std::vector<Value> cases = {Value(),
+                                    Value(42),
+                                    Value(-7LL),
+                                    Value(2.5),
+                                    Value(""),
+                                    Value(text14),
+                                    Value(text15),
+                                    Value(text16),
+                                    Value(longText),
+                                    Value(std::string("com\0zero", 8)),
+                                    Value(DateTime{2025, 5, 15}),
+                                    Value(DateTime{2025, 5, 15, 23, 59, 58}),
+                                    Value(DateTime{40000, 1, 2})};  // a year past the inline form
+  for (const Value& original : cases) {
+    SCOPED_TRACE(original.asString().substr(0, 20));
+    Value copy = original;
+    EXPECT_EQ(copy, original);
+    EXPECT_EQ(copy.asString(), original.asString());
+    Value moved = std::move(copy);
+    EXPECT_EQ(moved, original);
+    EXPECT_TRUE(copy.isNull());  // NOLINT: a moved-from cell is null
+    Value assigned(1.0);
+    assigned = moved;
+    assigned = assigned;  // self-assignment keeps the value
+    EXPECT_EQ(assigned, original);
+    EXPECT_EQ(assigned.isText(), original.isText());
+    EXPECT_EQ(assigned.isDate(), original.isDate());
+  }
+  EXPECT_EQ(Value(text16).textView(), text16);
+  EXPECT_EQ(Value(std::string("com\0zero", 8)).textView().size(), 8u);
+  EXPECT_EQ(Value(DateTime{40000, 1, 2}).asDate()->year, 40000);
+  EXPECT_EQ(Value(DateTime{2025, 5, 15, 23, 59, 58}).asString(), "2025-05-15 23:59:58");
+}
+
+TEST(Value, SharedLongTextOutlivesTheCellItCameFrom) {
+  std::vector<Value> copies;
+  {
+    const Value first(std::string(100, 'z') + "fim");
+    for (int i = 0; i < 3; ++i) copies.push_back(first);
+  }
+  copies.erase(copies.begin());
+  for (const Value& v : copies) EXPECT_EQ(v.asString(), std::string(100, 'z') + "fim");
+}
+
+TEST(Value, ComparisonsAndConversionsKeepTheirMeaning) {
+  EXPECT_EQ(Value(3), Value(3.0));
+  EXPECT_FALSE(Value("3") == Value(3));
+  EXPECT_FALSE(Value() == Value(""));
+  EXPECT_EQ(Value(), Value());
+  EXPECT_EQ(Value("2025-05-15"), Value(DateTime{2025, 5, 15}));
+  EXPECT_DOUBLE_EQ(Value(" +12.5").asDouble(), 12.5);
+  EXPECT_EQ(Value("abc").asDouble(-1), -1);
+  EXPECT_EQ(Value(2.6).asInt(), 3);
+  EXPECT_EQ(Value(12.0).asString(), "12");
+  EXPECT_EQ(Value(0.1).display(), "0.1");
+  EXPECT_TRUE(Value(42).textView().empty());
+}
+
+TEST(DatasetStorage, RowsSurviveBlocksFieldsEditsAndCancels) {
+  Dataset ds({"A", "B"});
+  constexpr int kRows = 1000;  // several blocks
+  for (int i = 0; i < kRows; ++i) ds.appendRow(std::vector<Value>{Value(i), Value("linha " + std::to_string(i))});
+  ASSERT_EQ(ds.size(), static_cast<std::size_t>(kRows));
+  EXPECT_EQ(ds.at(999, "b").asString(), "linha 999");
+
+  // A field added afterwards is null on every row held.
+  EXPECT_EQ(ds.addField("C"), 2);
+  EXPECT_TRUE(ds.at(500, "C").isNull());
+  EXPECT_EQ(ds.at(500, "A").asInt(), 500);
+  EXPECT_EQ(ds.row(700).size(), 3u);
+
+  // Edits undone by cancel, inserts dropped by cancel.
+  ds.moveTo(10);
+  ds.set("B", Value("mudou"));
+  ds.cancel();
+  EXPECT_EQ(ds.at(10, "B").asString(), "linha 10");
+  ds.append();
+  ds.set("A", Value(-1));
+  ds.cancel();
+  EXPECT_EQ(ds.size(), static_cast<std::size_t>(kRows));
+  EXPECT_EQ(ds.at(kRows - 1, "A").asInt(), kRows - 1);
+
+  // Copies are independent; a moved-from table is empty.
+  Dataset copy = ds;
+  copy.moveTo(0);
+  copy.set("A", Value(77));
+  copy.post();
+  EXPECT_EQ(ds.at(0, "A").asInt(), 0);
+  Dataset moved = std::move(copy);
+  EXPECT_EQ(moved.at(0, "A").asInt(), 77);
+  EXPECT_TRUE(copy.empty());  // NOLINT
+  EXPECT_THROW(ds.row(kRows), std::out_of_range);
+  ds.clear();
+  EXPECT_TRUE(ds.empty());
+  ds.appendRow(std::vector<Value>{Value(1)});
+  EXPECT_TRUE(ds.at(0, "C").isNull());
+}
+
+}  // namespace
+}  // namespace cobranca
