@@ -107,7 +107,7 @@ Value cell(sqlite3_stmt* st, int c, Kind kind) {
     case Kind::text: break;
   }
   const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(st, c));
-  return Value(std::string(text ? text : "", static_cast<std::size_t>(sqlite3_column_bytes(st, c))));
+  return Value(std::string_view(text ? text : "", static_cast<std::size_t>(sqlite3_column_bytes(st, c))));
 }
 
 class RowLock {
