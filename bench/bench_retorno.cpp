@@ -10,7 +10,8 @@
 // control fields blank, as banks that do not echo them send it: each title
 // is then found by the digits of its nosso número. The last runs the whole
 // command, `cobranca retorno importar --conta 2 --json`, as a clerk would,
-// in a process of its own: its time and its peak resident memory
+// in a process of its own: its time and its peak resident memory, and again
+// with `--gravar --forcar`, storing the rows as the morning's import does
 // (COBRANCA_BENCH_CLI=path runs another build of the program instead).
 //
 //   build/bench/bench_retorno
@@ -205,8 +206,9 @@ struct CliFixture {
   ~CliFixture() { std::filesystem::remove_all(dir); }
 };
 
-// The command line import as its own process, its output thrown away.
-void BM_CliImportBradesco100k(benchmark::State& state) {
+// The command line import as its own process, its output thrown away;
+// `store` adds --gravar --forcar (every run stores the 100 000 rows again).
+void runCli(benchmark::State& state, bool store) {
   static CliFixture fx;
   if (!fx.ready) {
     state.SkipWithError("the database could not be made");
@@ -217,6 +219,7 @@ void BM_CliImportBradesco100k(benchmark::State& state) {
   const char* other = std::getenv("COBRANCA_BENCH_CLI");
   std::vector<std::string> args = {other && *other ? other : COBRANCA_CLI_PATH, "--db", db, "--json", "retorno", "importar", "--leitor",
                                    "bradesco", "--arquivo", fx.file, "--conta", std::to_string(kAccount)};
+  if (store) args.insert(args.end(), {"--gravar", "--forcar"});
   std::vector<char*> argv;
   for (auto& a : args) argv.push_back(a.data());
   argv.push_back(nullptr);
@@ -247,11 +250,14 @@ void BM_CliImportBradesco100k(benchmark::State& state) {
   state.counters["cpu_s"] = benchmark::Counter(cpuSeconds, benchmark::Counter::kAvgIterations);
 }
 
+void BM_CliImportBradesco100k(benchmark::State& state) { runCli(state, false); }
+void BM_CliImportBradesco100kStored(benchmark::State& state) { runCli(state, true); }
 void BM_ImportBradesco100k_WithLookups(benchmark::State& state) { run(state, true); }
 void BM_ImportBradesco100k_ParseOnly(benchmark::State& state) { run(state, false); }
 void BM_ImportBradesco100k_WithLookupsByNossoNumero(benchmark::State& state) { run(state, true, false); }
 
 BENCHMARK(BM_CliImportBradesco100k)->Unit(benchmark::kMillisecond)->Iterations(3)->UseRealTime();
+BENCHMARK(BM_CliImportBradesco100kStored)->Unit(benchmark::kMillisecond)->Iterations(1)->UseRealTime();
 BENCHMARK(BM_ImportBradesco100k_WithLookups)->Unit(benchmark::kMillisecond)->Iterations(1)->UseRealTime();
 BENCHMARK(BM_ImportBradesco100k_ParseOnly)->Unit(benchmark::kMillisecond)->Iterations(3)->UseRealTime();
 BENCHMARK(BM_ImportBradesco100k_WithLookupsByNossoNumero)->Unit(benchmark::kMillisecond)->Iterations(1)->UseRealTime();

@@ -1,6 +1,7 @@
 #include "output.hpp"
 
 #include <algorithm>
+#include <charconv>
 #include <cstdint>
 #include <stdexcept>
 
@@ -112,6 +113,8 @@ void printRows(std::ostream& out, const Dataset& ds, bool json) {
 
 RowSpool::RowSpool() : file_(std::tmpfile()) {
   if (!file_) throw std::runtime_error("Não foi possível criar o arquivo temporário das linhas.");
+  // Large writes: a return's rows are a hundred megabytes of JSON.
+  std::setvbuf(file_, nullptr, _IOFBF, 1 << 20);
 }
 
 RowSpool::~RowSpool() { std::fclose(file_); }
@@ -192,18 +195,138 @@ SpooledJsonRows::SpooledJsonRows(std::vector<std::string> names) : names_(std::m
   for (std::size_t c : order_) keys_.push_back("      " + nlohmann::json(names_[c]).dump() + ": ");
 }
 
+namespace {
+
+// Length of the well-formed UTF-8 sequence at s[i] (0 when it is not one:
+// overlong forms, surrogates and code points past U+10FFFF included), the
+// same bytes the JSON library accepts as text.
+std::size_t utf8Sequence(std::string_view s, std::size_t i) {
+  const auto at = [&](std::size_t k) { return static_cast<unsigned char>(s[k]); };
+  const unsigned char c = at(i);
+  if (c < 0x80) return 1;
+  std::size_t n = 0;
+  unsigned char lo = 0x80, hi = 0xBF;
+  if (c >= 0xC2 && c <= 0xDF) n = 2;
+  else if (c >= 0xE0 && c <= 0xEF) {
+    n = 3;
+    if (c == 0xE0) lo = 0xA0;
+    if (c == 0xED) hi = 0x9F;
+  } else if (c >= 0xF0 && c <= 0xF4) {
+    n = 4;
+    if (c == 0xF0) lo = 0x90;
+    if (c == 0xF4) hi = 0x8F;
+  } else {
+    return 0;
+  }
+  if (i + n > s.size()) return 0;
+  if (at(i + 1) < lo || at(i + 1) > hi) return 0;
+  for (std::size_t k = 2; k < n; ++k)
+    if (at(i + k) < 0x80 || at(i + k) > 0xBF) return 0;
+  return n;
+}
+
+// Well-formed text as dump() writes it without forcing ASCII: quotes,
+// backslashes and control characters escaped, everything else as it is.
+// False (and nothing written) when the text is not well-formed UTF-8.
+bool appendJsonText(std::string& out, std::string_view s) {
+  static const char* hex = "0123456789abcdef";
+  const std::size_t start = out.size();
+  out += '"';
+  for (std::size_t i = 0; i < s.size();) {
+    const unsigned char c = static_cast<unsigned char>(s[i]);
+    if (c >= 0x80) {
+      const std::size_t n = utf8Sequence(s, i);
+      if (!n) {
+        out.resize(start);
+        return false;
+      }
+      out.append(s.data() + i, n);
+      i += n;
+      continue;
+    }
+    switch (c) {
+      case '"': out += "\\\""; break;
+      case '\\': out += "\\\\"; break;
+      case '\b': out += "\\b"; break;
+      case '\f': out += "\\f"; break;
+      case '\n': out += "\\n"; break;
+      case '\r': out += "\\r"; break;
+      case '\t': out += "\\t"; break;
+      default:
+        if (c < 0x20) {
+          out += "\\u00";
+          out += hex[c >> 4];
+          out += hex[c & 15];
+        } else {
+          out += static_cast<char>(c);
+        }
+    }
+    ++i;
+  }
+  out += '"';
+  return true;
+}
+
+void appendDigits(std::string& out, int v, int width) {
+  char buf[12];
+  const auto r = std::to_chars(buf, buf + sizeof buf, v);
+  out.append(static_cast<std::size_t>(std::max(0, width - static_cast<int>(r.ptr - buf))), '0');
+  out.append(buf, r.ptr);
+}
+
+bool twoDigits(const DateTime& d) {
+  for (int part : {d.month, d.day, d.hour, d.minute, d.second})
+    if (part < 0 || part > 99) return false;
+  return true;
+}
+
+// One cell as dump(2) writes it: the common kinds (null, whole numbers,
+// dates, well-formed text) by hand, which a return of 100 000 rows needs
+// four million times; anything else through the JSON library.
+void appendJson(std::string& out, const Value& v) {
+  auto whole = [&](long long n) {
+    char buf[24];
+    const auto r = std::to_chars(buf, buf + sizeof buf, n);
+    out.append(buf, r.ptr);
+  };
+  if (v.isNull()) {
+    out += "null";
+  } else if (v.isInt()) {
+    whole(v.asInt());
+  } else if (v.isDouble() && v.asDouble() < 9e15 && v.asDouble() > -9e15 &&
+             v.asDouble() == static_cast<double>(static_cast<long long>(v.asDouble()))) {
+    whole(static_cast<long long>(v.asDouble()));
+  } else if (v.isText() && appendJsonText(out, v.textView())) {
+  } else if (const auto d = v.isDate() ? v.asDate() : std::nullopt; d && d->year >= 0 && d->year <= 9999 &&
+                                                                      twoDigits(*d)) {
+    // yyyy-mm-dd, then Thh:mm:ss when the date has a time.
+    const int parts[] = {d->year, d->month, d->day, d->hour, d->minute, d->second};
+    const std::string_view separators = "--T::";
+    out += '"';
+    for (std::size_t i = 0; i < (d->hasTime() ? 6u : 3u); ++i) {
+      if (i) out += separators[i - 1];
+      appendDigits(out, parts[i], i ? 2 : 4);
+    }
+    out += '"';
+  } else {
+    out += toJson(v).dump(2, ' ', false, nlohmann::json::error_handler_t::replace);
+  }
+}
+
+}  // namespace
+
 void SpooledJsonRows::add(const std::vector<Value>& row) {
-  // Written value by value, as dump(2) writes the row object inside the
-  // answer; text from a bank's file is never allowed to make it fail.
-  text_.assign("    {\n");
+  // Only the values are kept, each as dump() writes it, one per line (a
+  // JSON value never holds a line break of its own): the keys and the
+  // indentation, most of each row's text, are put back when it is printed.
+  // Text from a bank's file is never allowed to make it fail.
+  text_.clear();
   for (std::size_t k = 0; k < order_.size(); ++k) {
     const std::size_t c = order_[k];
-    text_ += keys_[k];
-    text_ += (c < row.size() ? toJson(row[c]) : nlohmann::json())
-                 .dump(2, ' ', false, nlohmann::json::error_handler_t::replace);
-    text_ += k + 1 < order_.size() ? ",\n" : "\n";
+    if (k) text_ += '\n';
+    if (c < row.size()) appendJson(text_, row[c]);
+    else text_ += "null";
   }
-  text_ += "    }";
   write(text_);
   ++rows_;
 }
@@ -215,11 +338,26 @@ void SpooledJsonRows::print(std::ostream& out) {
   }
   out << "[\n";
   bool first = true;
-  replay([&](std::string_view piece) {
-    if (!first) out << ",\n";
+  // Rows go out in pieces of a megabyte, not a few kilobytes at a time.
+  std::string object;
+  replay([&](std::string_view values) {
+    if (object.size() >= (1u << 20)) {
+      out.write(object.data(), static_cast<std::streamsize>(object.size()));
+      object.clear();
+    }
+    // The row object as dump(2) writes it inside the answer.
+    object += first ? "    {\n" : ",\n    {\n";
     first = false;
-    out << piece;
+    for (std::size_t k = 0; k < keys_.size(); ++k) {
+      const std::size_t end = std::min(values.find('\n'), values.size());
+      object += keys_[k];
+      object += values.substr(0, end);
+      object += k + 1 < keys_.size() ? ",\n" : "\n";
+      values.remove_prefix(std::min(end + 1, values.size()));
+    }
+    object += "    }";
   });
+  out.write(object.data(), static_cast<std::streamsize>(object.size()));
   out << "\n  ]";
 }
 

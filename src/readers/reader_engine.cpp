@@ -31,12 +31,16 @@ const Cut* movementCut(const ReaderDef& def) {
   return nullptr;
 }
 
+bool isAscii(std::string_view s) {
+  return std::all_of(s.begin(), s.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; });
+}
+
 void apply(const Cut& c, std::string_view line, ReturnRow& row, Inputs& in) {
   const std::string_view raw = cut(line, c.position, c.width);
   Value v;
   switch (c.conv) {
     case Conv::text:
-      v = Value(fromCp1252(raw));
+      v = isAscii(raw) ? Value(raw) : Value(fromCp1252(raw));
       break;
     case Conv::number:
       v = Value(toNumber(raw));

@@ -73,6 +73,8 @@ class ReturnRow {
   // Null when the column was not written.
   const Value& get(Col c) const { return values_[static_cast<std::size_t>(c)]; }
   bool written(Col c) const { return written_[static_cast<std::size_t>(c)]; }
+  // Every column in order, null where nothing was written.
+  const std::array<Value, kColumnCount>& values() const { return values_; }
   void clear() {
     values_ = {};
     written_ = {};

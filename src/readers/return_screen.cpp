@@ -23,12 +23,9 @@ void MemoryReturnScreen::addRow(const ReturnRow& row) {
   // its place with other columns is written by name.
   if (cdsRetorno.fieldNames().size() < kColumnCount || cdsRetorno.fieldNames()[0] != columnName(Col::LINHA))
     return ReturnScreen::addRow(row);
-  cdsRetorno.append();
-  for (std::size_t i = 0; i < kColumnCount; ++i) {
-    const Col c = static_cast<Col>(i);
-    if (row.written(c)) cdsRetorno.setField(i, row.get(c));
-  }
-  cdsRetorno.post();
+  if (cdsRetorno.editing()) cdsRetorno.post();
+  cdsRetorno.appendRow(std::span<const Value>(row.values()));
+  cdsRetorno.moveTo(cdsRetorno.size() - 1);
 }
 
 MemoryReturnScreen::MemoryReturnScreen()

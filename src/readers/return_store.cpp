@@ -51,12 +51,28 @@ ReturnRowStore::ReturnRowStore(Db& db, StoredBatch& stored)
               .asDouble();
 }
 
+ReturnRowStore::~ReturnRowStore() = default;
+
 void ReturnRowStore::add(std::span<const Value> values) {
   const auto& names = columnNames();
   if (values.size() != names.size()) throw std::logic_error("a return row has one value per column");
-  Params p{{"seq_arquivo", next_}, {"seq_retorno", stored_.retorno}};
-  for (std::size_t c = 0; c < names.size(); ++c) p.push_back({std::string(names[c]), values[c]});
-  db_.exec(insert_, p);
+  bound_.assign({Value(next_), Value(stored_.retorno)});
+  bound_.insert(bound_.end(), values.begin(), values.end());
+  // Whole numbers as integers, other numbers as doubles, the rest (dates
+  // as ISO text) and nulls as text: what a statement run once binds.
+  auto kindOf = [](const Value& v) {
+    return v.isInt() ? ParamKind::integer : v.isDouble() ? ParamKind::number : ParamKind::text;
+  };
+  std::string shape;
+  shape.reserve(bound_.size());
+  for (const Value& v : bound_) shape += static_cast<char>('0' + static_cast<int>(kindOf(v)));
+  auto it = inserts_.find(shape);
+  if (it == inserts_.end()) {
+    std::vector<ParamDef> defs{{"seq_arquivo", kindOf(bound_[0])}, {"seq_retorno", kindOf(bound_[1])}};
+    for (std::size_t c = 0; c < names.size(); ++c) defs.push_back({std::string(names[c]), kindOf(values[c])});
+    it = inserts_.emplace(shape, std::make_unique<PreparedQuery>(db_, insert_, std::move(defs))).first;
+  }
+  it->second->run(bound_);
   ++next_;
   ++stored_.rows;
 }

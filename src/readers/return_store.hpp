@@ -3,6 +3,8 @@
 // (ORVEX_FIN.ARQUIVO_RETORNO) and its error log, all in one transaction:
 // what the host does with the rows of its screen when it saves them.
 #include <cstdint>
+#include <map>
+#include <memory>
 #include <optional>
 #include <span>
 #include <string>
@@ -10,6 +12,7 @@
 
 #include "readers/return_screen.hpp"
 #include "session/global_library.hpp"
+#include "session/prepared_query.hpp"
 
 namespace cobranca::readers {
 
@@ -27,10 +30,13 @@ void storeReturnRows(Db& db, const MemoryReturnScreen& screen, StoredBatch& stor
 
 // Inserts return rows into the batch one at a time, as an import posts
 // them, so that a large file is never held whole; every column of the row
-// is written, null where the reader wrote nothing.
+// is written, null where the reader wrote nothing. The insert is prepared
+// once for each way a row's values are typed (a file's rows share a few),
+// and each value is bound as its type, as any other statement binds it.
 class ReturnRowStore {
  public:
   ReturnRowStore(Db& db, StoredBatch& stored);
+  ~ReturnRowStore();
   // Every column, in the order of columnNames().
   void add(std::span<const Value> values);
 
@@ -39,6 +45,8 @@ class ReturnRowStore {
   StoredBatch& stored_;
   std::string insert_;
   double next_ = 0;
+  std::map<std::string, std::unique_ptr<PreparedQuery>, std::less<>> inserts_;  // by the values' kinds
+  std::vector<Value> bound_;
 };
 // Inserts the error rows (ID_LOG_RETORNO_ERRO, LINHA, MENSAGEM) into the batch's log.
 void storeReturnErrors(Db& db, const Dataset& errors, StoredBatch& stored);

@@ -197,34 +197,6 @@ void Value::release() noexcept {
   }
 }
 
-Value::Value(const Value& o) noexcept {
-  std::memcpy(b_, o.b_, sizeof b_);
-  retain();
-}
-
-Value::Value(Value&& o) noexcept {
-  std::memcpy(b_, o.b_, sizeof b_);
-  o.clearBits();
-}
-
-Value& Value::operator=(const Value& o) noexcept {
-  if (this != &o) {
-    release();
-    std::memcpy(b_, o.b_, sizeof b_);
-    retain();
-  }
-  return *this;
-}
-
-Value& Value::operator=(Value&& o) noexcept {
-  if (this != &o) {
-    release();
-    std::memcpy(b_, o.b_, sizeof b_);
-    o.clearBits();
-  }
-  return *this;
-}
-
 std::string_view Value::textView() const {
   if (kind() == kSmallText) return {reinterpret_cast<const char*>(b_), static_cast<std::size_t>(b_[15] >> 3)};
   if (kind() == kLongText) {

@@ -62,11 +62,35 @@ class Value {
     if (v) *this = Value(*v);
   }
 
-  Value(const Value& o) noexcept;
-  Value(Value&& o) noexcept;
-  Value& operator=(const Value& o) noexcept;
-  Value& operator=(Value&& o) noexcept;
-  ~Value() { release(); }
+  // Copies share long text (a count goes up); numbers, dates and short
+  // text are just the 16 bytes, so the common cases stay inline.
+  Value(const Value& o) noexcept {
+    std::memcpy(b_, o.b_, sizeof b_);
+    if (ownsBlock()) retain();
+  }
+  Value(Value&& o) noexcept {
+    std::memcpy(b_, o.b_, sizeof b_);
+    o.clearBits();
+  }
+  Value& operator=(const Value& o) noexcept {
+    if (this != &o) {
+      if (ownsBlock()) release();
+      std::memcpy(b_, o.b_, sizeof b_);
+      if (ownsBlock()) retain();
+    }
+    return *this;
+  }
+  Value& operator=(Value&& o) noexcept {
+    if (this != &o) {
+      if (ownsBlock()) release();
+      std::memcpy(b_, o.b_, sizeof b_);
+      o.clearBits();
+    }
+    return *this;
+  }
+  ~Value() {
+    if (ownsBlock()) release();
+  }
 
   bool isNull() const { return kind() == kNull; }
   bool isInt() const { return kind() == kInt; }
@@ -96,6 +120,7 @@ class Value {
   // Bytes 0-14 hold the value, byte 15 the kind (low 3 bits) and the
   // length of a small text (above them).
   Kind kind() const { return static_cast<Kind>(b_[15] & 7); }
+  bool ownsBlock() const { return kind() == kLongText || kind() == kLongDate; }
   void setKind(Kind k, std::size_t smallLength = 0) { b_[15] = static_cast<unsigned char>(k | (smallLength << 3)); }
   void clearBits() noexcept { std::memset(b_, 0, sizeof b_); }
   template <class T>

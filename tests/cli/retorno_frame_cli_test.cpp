@@ -220,6 +220,26 @@ TEST(RetornoCli, EncodingsInJson) {
   EXPECT_EQ(j["resumo"]["fora_do_leiaute"][0]["problema"], "tipo de registro 0x80 desconhecido: a linha não foi lida");
 }
 
+// The rows of the answer are written cell by cell, not by the JSON library:
+// quotes, backslashes, control characters and accents in a bank's text come
+// out exactly as the library would print the whole answer.
+TEST(RetornoCli, JsonAnswerIsPrintedAsTheJsonLibraryPrintsIt) {
+  const std::string texts[] = {"A\"B\\C", "TAB\tCR\x01\x1f", "A\x7f", "A\xC7\xC3O", "\x80\x9F", "/*"};
+  TempDir dir;
+  std::vector<std::string> lines = test::bradescoFile(static_cast<int>(std::size(texts)));
+  for (std::size_t i = 0; i < std::size(texts); ++i) lines[i + 1].replace(37, 25, (texts[i] + std::string(25, ' ')).substr(0, 25));
+  const fs::path file = dir.write("r.ret", joined(lines));
+  const auto r = runCli("--json retorno importar --leitor bradesco --sem-consultas --arquivo " + shellQuoted(file));
+  ASSERT_EQ(r.status, 0) << r.err;
+  const auto j = nlohmann::json::parse(r.out);
+  ASSERT_EQ(j["linhas"].size(), std::size(texts));
+  EXPECT_EQ(j["linhas"][0]["SEU_NUMERO"], "A\"B\\C");
+  EXPECT_EQ(j["linhas"][3]["SEU_NUMERO"], "A\u00C7\u00C3O");
+  std::string printed = r.out;
+  while (!printed.empty() && printed.back() == '\n') printed.pop_back();
+  EXPECT_EQ(printed, j.dump(2, ' ', false, nlohmann::json::error_handler_t::replace));
+}
+
 // Storing a return: the same file for the same account is stored once
 // unless the user asks again with --forcar; a damaged or empty file is not
 // stored without it either; nothing is half stored.
