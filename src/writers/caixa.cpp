@@ -57,8 +57,8 @@ namespace {
 
 using namespace caixa_rules;
 
-constexpr Source N(std::string_view column) { return col(column).zeros(); }
-constexpr Source nome(std::string_view column, int n) { return col(column).first(n).upper().blanks().plain(); }
+constexpr auto& N = columns::Z;  // a number zero-padded
+using columns::nome;
 
 constexpr auto kHeader = record<400>({
     {1, 1, lit("0")},

@@ -94,8 +94,8 @@ namespace {
 
 using namespace autbank_rules;
 
-constexpr Source N(std::string_view column) { return col(column).zeros(); }
-constexpr Source nome(std::string_view column, int n) { return col(column).first(n).upper().blanks().plain(); }
+constexpr auto& N = columns::Z;  // a number zero-padded
+using columns::nome;
 constexpr Source numero() { return rule(numeroRegistro, "sequencial do registro").zeros(); }
 
 constexpr auto kHeader = record<400>({

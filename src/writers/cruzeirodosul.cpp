@@ -10,8 +10,8 @@ namespace cobranca::writers {
 
 namespace {
 
-constexpr Source N(std::string_view column) { return col(column).zeros(); }
-constexpr Source nome(std::string_view column, int n) { return col(column).first(n).upper().blanks().plain(); }
+constexpr auto& N = columns::Z;  // a number zero-padded
+using columns::nome;
 
 std::string aceite(const Row& row) { return row.text("ACEITE_COBRANCA") == "S" ? "A" : "N"; }
 

@@ -43,8 +43,8 @@ using namespace factoring_na_rules;
 // FormataCampo "N" and "A".
 constexpr Source N(std::string_view column) { return col(column).trimmed().zeros(); }
 constexpr Source A(std::string_view column, int n) { return col(column).upper().alpha(n).plain(); }
-constexpr Source Z(std::string_view column) { return col(column).zeros(); }
-constexpr Source nome(std::string_view column, int n) { return col(column).first(n).upper().blanks().plain(); }
+using columns::Z;
+using columns::nome;
 
 constexpr auto kHeader = record<400>({
     {1, 1, lit("0")},

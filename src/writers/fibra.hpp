@@ -17,8 +17,8 @@ using bradesco_rules::aceite;
 // The guarantor's name when the account sends one, else blanks.
 using bradesco_rules::sacadorAvalista;
 
-constexpr Source Z(std::string_view column) { return col(column).zeros(); }
-constexpr Source nome(std::string_view column, int n) { return col(column).first(n).upper().blanks().plain(); }
+using columns::Z;
+using columns::nome;
 
 inline constexpr auto kHeader = record<400>({
     {1, 1, lit("0")},

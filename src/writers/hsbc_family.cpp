@@ -91,8 +91,8 @@ std::string percentualMulta(const Row& row) {
 
 namespace {
 
-constexpr Source N(std::string_view column) { return col(column).zeros(); }
-constexpr Source nome(std::string_view column, int n) { return col(column).first(n).upper().blanks().plain(); }
+constexpr auto& N = columns::Z;  // a number zero-padded
+using columns::nome;
 
 // ---- hsbc -------------------------------------------------------------
 

@@ -23,8 +23,8 @@ using indusval_rules::instrucaoAbatimento;
 // FormataCampo "N" and "A".
 constexpr Source N(std::string_view column) { return col(column).trimmed().zeros(); }
 constexpr Source A(std::string_view column, int n) { return col(column).alpha(n); }
-constexpr Source Z(std::string_view column) { return col(column).zeros(); }
-constexpr Source nome(std::string_view column, int n) { return col(column).first(n).upper().blanks().plain(); }
+using columns::Z;
+using columns::nome;
 
 constexpr auto kHeaderIntercap = record<400>({
     {1, 1, lit("0")},

@@ -92,8 +92,8 @@ namespace {
 using bradesco_rules::sacadorAvalista;
 using namespace paulista_rules;
 
-constexpr Source Z(std::string_view column) { return col(column).zeros(); }
-constexpr Source nome(std::string_view column, int n) { return col(column).first(n).upper().blanks().plain(); }
+using columns::Z;
+using columns::nome;
 constexpr Source mensagem(ContextRule r) { return rule(r, "MENSAGEM_COMPLETA").first(69).blanks().plain(); }
 
 constexpr auto kHeader = record<400>({

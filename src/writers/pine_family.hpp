@@ -35,8 +35,8 @@ char carteiraInicial(const Row& row);
 }  // namespace pine_rules
 
 namespace pine_fields {
-constexpr Source Z(std::string_view column) { return col(column).zeros(); }
-constexpr Source nome(std::string_view column, int n) { return col(column).first(n).upper().blanks().plain(); }
+using columns::Z;
+using columns::nome;
 }  // namespace pine_fields
 
 inline constexpr auto kDetailPine = record<400>({

@@ -37,7 +37,7 @@ using namespace real_rules;
 // The row set gives these columns in the field's form already; zero
 // padding only refuses one that came longer (an agency of five digits, an
 // amount of fourteen) instead of shifting the record.
-constexpr Source N(std::string_view column) { return col(column).zeros(); }
+constexpr auto& N = columns::Z;  // a number zero-padded
 constexpr Source A(std::string_view column) { return col(column).blanks(); }
 
 constexpr auto kHeader = record<400>({

@@ -117,6 +117,15 @@ constexpr Source lit(std::string_view text) { return {SourceKind::literal, text}
 constexpr Source blanks() { return {SourceKind::blanks, {}}; }
 constexpr Source zeros() { return {SourceKind::zeros, {}}; }
 constexpr Source col(std::string_view name) { return {SourceKind::column, name}; }
+
+// Column forms most layouts repeat, taken into a writer's tables with
+// `using columns::nome;` and the like.
+namespace columns {
+// A name: cut to n characters, upper case, blank-padded, accents removed.
+constexpr Source nome(std::string_view column, int n) { return col(column).first(n).upper().blanks().plain(); }
+// A number as read, zero-padded to its field.
+constexpr Source Z(std::string_view column) { return col(column).zeros(); }
+}  // namespace columns
 constexpr Source rule(Rule r, std::string_view name = "regra") {
   Source s{SourceKind::rule, name};
   s.rule = r;

@@ -90,9 +90,9 @@ namespace {
 using namespace santander_rules;
 
 // Z: zero-padded, never cut (a longer number is refused naming the title).
-constexpr Source Z(std::string_view column) { return col(column).zeros(); }
+using columns::Z;
 // first n, upper, B, plain: names and addresses.
-constexpr Source nome(std::string_view column, int n) { return col(column).first(n).upper().blanks().plain(); }
+using columns::nome;
 
 inline constexpr auto kHeader = record<400>({
     {1, 1, lit("0")},

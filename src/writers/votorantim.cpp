@@ -15,8 +15,8 @@ namespace {
 
 using votorantim_rules::instrucaoProtesto;
 
-constexpr Source Z(std::string_view column) { return col(column).zeros(); }
-constexpr Source nome(std::string_view column, int n) { return col(column).first(n).upper().blanks().plain(); }
+using columns::Z;
+using columns::nome;
 
 constexpr auto kHeader = record<400>({
     {1, 1, lit("0")},

@@ -13,6 +13,7 @@
 #include "readers/readers.hpp"
 #include "support/bradesco_return.hpp"
 #include "support/scripted_ui.hpp"
+#include "support/temp_folder.hpp"
 
 namespace cobranca::readers {
 namespace {
@@ -80,7 +81,8 @@ struct Run {
 std::unique_ptr<Run> runLines(const std::string& reader, const std::vector<std::string>& lines, double caucionada = 0) {
   setCenturyReferenceYear(2025);
   auto r = std::make_unique<Run>();
-  const auto path = std::filesystem::temp_directory_path() / ("cobranca_member_" + reader + ".ret");
+  const test::TempFolder folder;
+  const auto path = folder / ("cobranca_member_" + reader + ".ret");
   {
     std::ofstream f(path, std::ios::binary);
     for (const auto& l : lines) f << l << "\r\n";
@@ -285,7 +287,8 @@ TEST(ReaderMembers, ReasonCodesAreCutAsTheLayoutsSay) {
     line.put(c.position, c.field).put(109, c.occurrence).put(111, "150525");
     setCenturyReferenceYear(2025);
     MemoryReturnScreen screen;
-    const auto path = std::filesystem::temp_directory_path() / "cobranca_reasons.ret";
+    const test::TempFolder folder;
+    const auto path = folder / "cobranca_reasons.ret";
     std::ofstream(path, std::ios::binary) << line.s << "\r\n";
     screen.file = path.string();
     Recorder rec;
@@ -310,7 +313,8 @@ TEST(ReaderFrame, FailedAndShortRecordsLeaveATrace) {
   setCenturyReferenceYear(2025);
   MemoryReturnScreen screen;
   screen.log = 77;
-  const auto path = std::filesystem::temp_directory_path() / "cobranca_dropped.ret";
+  const test::TempFolder folder;
+  const auto path = folder / "cobranca_dropped.ret";
   std::ofstream(path, std::ios::binary) << "02RETORNO\r\n" << good.s << "\r\n" << failing.s << "\r\n" << shortLine.s
                                         << "\r\n" << good.s << "\r\n";
   screen.file = path.string();
@@ -348,7 +352,8 @@ TEST(ReaderFrame, FailedAndShortRecordsLeaveATrace) {
 // Sicoob's index 1 is its CNAB 400 path (index 0, its CNAB 240 path, is
 // read in cnab240_reader_test.cpp): a CNAB 400 file on index 1 reads as before.
 TEST(ReaderFrame, SicoobIndexOneReadsCnab400) {
-  const auto path = std::filesystem::temp_directory_path() / "cobranca_sicoob_400.ret";
+  const test::TempFolder folder;
+  const auto path = folder / "cobranca_sicoob_400.ret";
   std::ofstream(path, std::ios::binary) << test::bradescoHeader() << "\r\n" << Line().put(395, "000002").s << "\r\n"
                                         << test::bradescoTrailer(3) << "\r\n";
   MemoryReturnScreen screen;
