@@ -101,15 +101,26 @@ GeracaoRemessa::GeracaoRemessa(ArquivoRemessaDetalhe& tela) : tela_(tela), db_(t
 
 const Value& GeracaoRemessa::lote(std::string_view campo) const { return tela_.remessa().field(campo); }
 
-void GeracaoRemessa::marcaAdvertencia(double sequencialInstrucao) {
+// The loaded instruction rows of these instructions are flagged, in one
+// pass over the rows however many there are; the cursor ends on the last
+// row of the last one, as when they were flagged one by one.
+void GeracaoRemessa::marcaAdvertencias(const std::vector<double>& sequenciais) {
   Dataset& instrucoes = tela_.Q_InstrucaoTitulo;
-  for (std::size_t k = 0; k < instrucoes.size(); ++k)
-    if (instrucoes.at(k, "SEQUENCIAL_INSTRUCAO_RECEBER").asDouble() == sequencialInstrucao) {
-      instrucoes.moveTo(k);
-      instrucoes.edit();
-      instrucoes.set("SITUACAO", msg::kAdvertencia);
-      instrucoes.post();
-    }
+  if (sequenciais.empty() || instrucoes.empty()) return;
+  const int coluna = instrucoes.indexOf("SEQUENCIAL_INSTRUCAO_RECEBER");
+  if (coluna < 0) throw std::out_of_range("Field 'SEQUENCIAL_INSTRUCAO_RECEBER' not found");
+  const std::set<double> marcar(sequenciais.begin(), sequenciais.end());
+  std::optional<std::size_t> ultima;
+  for (std::size_t k = 0; k < instrucoes.size(); ++k) {
+    const double chave = instrucoes.row(k)[static_cast<std::size_t>(coluna)].asDouble();
+    if (!marcar.count(chave)) continue;
+    instrucoes.moveTo(k);
+    instrucoes.edit();
+    instrucoes.set("SITUACAO", msg::kAdvertencia);
+    instrucoes.post();
+    if (chave == sequenciais.back()) ultima = k;
+  }
+  if (ultima) instrucoes.moveTo(*ultima);
 }
 
 // ---- Checks -------------------------------------------------------------------
@@ -126,12 +137,13 @@ bool GeracaoRemessa::VerificaInstrucoesDePara() {
   if (sem.empty()) return true;
   std::string linhas;
   std::set<long long> vistos;
+  std::vector<double> advertencias;
   for (std::size_t i = 0; i < sem.size(); ++i) {
-    const double chave = sem.at(i, "SEQUENCIAL_INSTRUCAO_RECEBER").asDouble();
-    marcaAdvertencia(chave);
+    advertencias.push_back(sem.at(i, "SEQUENCIAL_INSTRUCAO_RECEBER").asDouble());
     if (vistos.insert(sem.at(i, "CODIGO_INSTRUCAO_COBRANCA").asInt()).second)
       linhas += "\r\n" + sem.at(i, "CODIGO_INSTRUCAO_COBRANCA").display() + "-" + sem.at(i, "DESCRICAO").asString();
   }
+  marcaAdvertencias(advertencias);
   ui_.message(MessageKind::alerta,
               "Atenção Existem Instruções de De/Para não parametrizadas no Cadastro de Instrução de Cobrança para o "
               "Banco " +
@@ -140,7 +152,15 @@ bool GeracaoRemessa::VerificaInstrucoesDePara() {
 }
 
 bool GeracaoRemessa::VerificaEspecieHomologada() {
-  const Dataset titulos = db_.query(
+  std::string especies;
+  std::set<long long> vistas;
+  std::map<std::pair<double, double>, bool> homologadas;  // asked once per species and account
+  auto& g = globalLibrary();
+  // One row per instruction of a title not yet homologated: read as they
+  // come, since a large batch has a hundred thousand of them.
+  std::vector<double> advertencias;
+  std::vector<std::size_t> at;  // CONTA, ID_ESPECIE_COBRANCA, SEQUENCIAL_INSTRUCAO_RECEBER, DESCRICAO
+  db_.each(
       "SELECT COALESCE(t.SEQ_CONTA_CORRESPONDENTE, t.SEQUENCIAL_CONTA_CORRENTE) AS CONTA, t.ID_ESPECIE_COBRANCA, "
       "it.SEQUENCIAL_INSTRUCAO_RECEBER, ec.DESCRICAO FROM orvex_fin.instrucao_titulo it "
       "JOIN orvex_fin.titulo_receber t ON t.SEQUENCIAL_TITULO_RECEBER = it.SEQUENCIAL_TITULO_RECEBER "
@@ -148,25 +168,28 @@ bool GeracaoRemessa::VerificaEspecieHomologada() {
       "WHERE it.SEQUENCIAL_REMESSA = :SEQUENCIAL_REMESSA AND t.HOMOLOGACAO = 0 "
       "GROUP BY COALESCE(t.SEQ_CONTA_CORRESPONDENTE, t.SEQUENCIAL_CONTA_CORRENTE), t.ID_ESPECIE_COBRANCA, "
       "it.SEQUENCIAL_INSTRUCAO_RECEBER, ec.DESCRICAO ORDER BY t.ID_ESPECIE_COBRANCA",
-      {{"SEQUENCIAL_REMESSA", lote("SEQUENCIAL_REMESSA")}});
-  std::string especies;
-  std::set<long long> vistas;
-  std::map<std::pair<double, double>, bool> homologadas;  // asked once per species and account
-  auto& g = globalLibrary();
-  for (std::size_t i = 0; i < titulos.size(); ++i) {
-    const double especie = titulos.at(i, "ID_ESPECIE_COBRANCA").asDouble();
-    const double conta = titulos.at(i, "CONTA").asDouble();
-    auto found = homologadas.find({especie, conta});
-    if (found == homologadas.end())
-      found = homologadas.emplace(std::make_pair(especie, conta), g.existeHomologacao(especie, conta)).first;
-    if (found->second) continue;
-    const double chave = titulos.at(i, "SEQUENCIAL_INSTRUCAO_RECEBER").asDouble();
-    marcaAdvertencia(chave);
-    if (vistas.insert(static_cast<long long>(especie)).second) {
-      if (!especies.empty()) especies += "\r\n";
-      especies += titulos.at(i, "ID_ESPECIE_COBRANCA").display() + " - " + titulos.at(i, "DESCRICAO").asString();
-    }
-  }
+      {{"SEQUENCIAL_REMESSA", lote("SEQUENCIAL_REMESSA")}},
+      [&](const std::vector<std::string>& nomes, const std::vector<Value>& linha) {
+        if (at.empty())
+          for (const char* nome : {"CONTA", "ID_ESPECIE_COBRANCA", "SEQUENCIAL_INSTRUCAO_RECEBER", "DESCRICAO"}) {
+            const auto found = std::find(nomes.begin(), nomes.end(), nome);
+            if (found == nomes.end()) throw std::out_of_range(std::string("Field '") + nome + "' not found");
+            at.push_back(static_cast<std::size_t>(found - nomes.begin()));
+          }
+        const Value& especieCampo = linha[at[1]];
+        const double especie = especieCampo.asDouble();
+        const double conta = linha[at[0]].asDouble();
+        auto found = homologadas.find({especie, conta});
+        if (found == homologadas.end())
+          found = homologadas.emplace(std::make_pair(especie, conta), g.existeHomologacao(especie, conta)).first;
+        if (found->second) return;
+        advertencias.push_back(linha[at[2]].asDouble());
+        if (vistas.insert(static_cast<long long>(especie)).second) {
+          if (!especies.empty()) especies += "\r\n";
+          especies += especieCampo.display() + " - " + linha[at[3]].asString();
+        }
+      });
+  marcaAdvertencias(advertencias);
   if (especies.empty()) return true;
   ui_.message(MessageKind::alerta,
               "Não foi possível Gerar a Remessa porque ela contém títulos da Espécie de Cobrança \r" + especies +

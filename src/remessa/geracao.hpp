@@ -10,6 +10,7 @@
 // records the result in the list's batch row, as the screen's own
 // operations would.
 #include <functional>
+#include <vector>
 #include <string>
 #include <string_view>
 
@@ -82,7 +83,7 @@ class GeracaoRemessa {
   // Step 6: file name and place; true when the person confirmed.
   bool escolheArquivo(bool& semDiretorioConta);
   void grava(bool semDiretorioConta);
-  void marcaAdvertencia(double sequencialInstrucao);
+  void marcaAdvertencias(const std::vector<double>& sequenciaisInstrucao);
 
   ArquivoRemessaDetalhe& tela_;
   Db& db_;

@@ -12,6 +12,7 @@
 #include "session/erp_schema.hpp"
 #include "session/settings.hpp"
 #include "session/soci_cells.hpp"
+#include "session/sqlite_rows.hpp"
 #include "session/sqlite_routines.hpp"
 
 namespace cobranca {
@@ -374,6 +375,7 @@ Dataset Db::query(std::string_view sqlText, const Params& params) {
 }
 
 void Db::each(std::string_view sqlText, const Params& params, const RowHandler& onRow) {
+  if (conn_.engine == Engine::sqlite) return eachSqliteRow(sqliteHandle(), sqlText, params, onRow);
   guarded([&] {
     Binder binder;
     soci::row r;

@@ -70,7 +70,8 @@ std::string present(const Field& f, const Value& cell) {
     case Present::asRead: break;
   }
   std::string v;
-  appendWindows1252(v, cell.asString(), ' ');
+  if (cell.isText()) appendWindows1252(v, cell.textView(), ' ');  // no copy of the text
+  else appendWindows1252(v, cell.asString(), ' ');
   return v;
 }
 

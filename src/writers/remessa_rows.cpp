@@ -9,6 +9,8 @@
 #include <set>
 #include <unordered_map>
 #include <string_view>
+#include <type_traits>
+#include <utility>
 
 #include "session/finance_rules.hpp"
 #include "session/text.hpp"
@@ -226,60 +228,160 @@ ORDER BY it.SEQUENCIAL_INSTRUCAO_RECEBER, rel.ID_RELACIONAMENTO_TITULO)";
 
 // ---- The derived forms --------------------------------------------------
 
-// Every column of the row set, in order.
+// Every column of the row set, in order. A row is built by these positions
+// (col("NAME"), resolved when the program is compiled): a hundred thousand
+// rows of some 160 columns are never searched by name.
+constexpr std::string_view kColumns[] = {
+    // company and account
+    "CODIGO_CEDENTE", "DIGITO_CEDENTE", "CODIGO_CEDENTE_FORMATADO", "TIPO_INSCRICAO_EMPRESA",
+    "TIPO_INSCRICAO_AGENCIA", "INSCRICAO_EMPRESA", "INSCRICAO_EMPRESA_SACADOR", "INSCRICAO_AGENCIA",
+    "NOME_EMPRESA", "NOME_EMPRESA_MAE", "NOME_BENEFICIARIO", "PREFIXO_AGENCIA", "DIGITO_AGENCIA",
+    "CONTA_CORRENTE", "DIGITO_CONTA_CORRENTE", "CODIGO_EMPRESA_BANCO", "IDENTIFICACAO_EMPRESA_COBRANCA",
+    "ACEITE_COBRANCA", "USO_BANCO_COBRANCA", "TIPO_CNPJ_REMESSA", "LAYOUT_REMESSA", "DIAS_RECEB_APOS_VENCIMENTO",
+    "NUMERACAO_REMESSA_ANUAL", "SEQUENCIAL_CONTA_CORRENTE", "CODIGO_BANCO_REMESSA", "NOME_BANCO_REMESSA",
+    "DENSIDADE_GRAVACAO", "VERSAO_LEIAUTE_ARQUIVO", "VERSAO_LEIAUTE_LOTE", "MOEDA",
+    // drawer and guarantor
+    "TIPO_INSCRICAO_SACADOR", "TIPO_INSCRICAO_SACADOR2", "TIPO_INSCRICAO_SACADOR3", "TIPO_INSCRICAO_SAC_AVAL_240",
+    "TIPO_INSCRICAO_SAC_AVALISTA", "TIPO_INSCRICAO_SAC_AVALISTA637", "LOGRADOURO_SACADOR", "BAIRRO_SACADOR",
+    "CIDADE_SACADOR", "ESTADO_SACADOR", "CEP_SACADOR", "IMPRIME_SACADOR_AVALISTA", "SACADOR_AVALISTA",
+    "TIPO_PESSOA_AVALISTA", "SACADOR_AVALISTA_PREENCHIDO", "CPF_CNPJ_AVALISTA",
+    // carteira and instruction
+    "CODIGO_CARTEIRA", "CARTEIRA_IMPRESSAO", "CARTEIRA_REMESSA", "TIPO_CARTEIRA", "VARIACAO_CARTEIRA",
+    "INSTRUCAO_1", "INSTRUCAO_2", "ESPECIE_BOLETO", "TIPO_COBRANCA", "IMPRIME_BOLETO", "DIAS_PROTESTO",
+    "DIAS_PROTESTO_FORMATADO", "PROTESTAR", "DIAS_DEVOLUCAO", "COBRANCA_REGISTRADA", "CODIGO_INSTRUCAO_COBRANCA",
+    "COMPLEMENTO", "DATA_INSTRUCAO", "POSSUE_APENAS_INST_ABATIMENTO", "RETORNA_TIT_CARTEIRA_COBRANCA",
+    "TIPO_COBRANCA1", "TIPO_COBRANCA2",
+    // title and customer
+    "SEQUENCIAL_TITULO_RECEBER", "NUMERO_TITULO", "NOTA_FISCAL", "SEU_NUMERO", "CHAVE", "PARCELA",
+    "NUMERO_TITULO_BANCO", "NOSSO_NUMERO", "NOSSO_NUMERO_BRADESCO", "NOSSO_NUMERO_CREDIT_PARTNERS",
+    "NOSSO_NUMERO_BCOCORRESPONDENTE", "IDENTIFICADOR_TITULO_BANCO", "CODIGO_BANCO", "DESC_BANCO",
+    "BANCO_CORRESPONDENTE", "DESC_BANCO_CORRESPONDENTE", "NOME_BANCO", "ID_ESPECIE_COBRANCA",
+    "IMPRESSAO_VENCIMENTO_FAT", "OBSERVACAO", "CODIGO_CLIENTE", "RAZAO_SOCIAL_CLIENTE", "TIPO_INSCRICAO_CLIENTE",
+    "TIPO_INSCRICAO_CLIENTE_NA", "CPF_CNPJ_CLIENTE", "ENDERECO_CLIENTE", "BAIRRO_CLIENTE", "CIDADE_CLIENTE",
+    "UF_CLIENTE", "CEP_CLIENTE", "FONE_CLIENTE",
+    // amounts
+    "VALOR", "VALOR_ABERTO", "VALOR_MORA_DIARIA", "VALOR_MORA_DIARIA_S_FORMATO", "PORCENTAGEM_MORA_DIARIA",
+    "PORCENTAGEM_MORA_MES", "VALOR_MULTA", "VALOR_MULTA_FORMATADO", "VALOR_MULTA_DIARIA", "PORCENTAGEM_MULTA",
+    "PORCENTAGEM_MULTA_CHAR", "PORCENTAGEM_MULTA_2C", "PORCENTAGEM_MULTA_4C", "VALOR_DESCONTO",
+    "PORCENTAGEM_DESCONTO", "VALOR_ABATIMENTO", "QTD_TITULOS", "VALOR_TOTAL_TITULOS", "QTDE_COBRANCA_SIMPLES",
+    "QTDE_COBRANCA_CAUCIONADA", "QTDE_COBRANCA_DESCONTADA", "QTDE_COBRANCA_VINCULADA", "VALOR_COBRANCA_SIMPLES",
+    "VALOR_COBRANCA_CAUCIONADA", "VALOR_COBRANCA_DESCONTADA", "VALOR_COBRANCA_VINCULADA", "VALOR_TOTAL_NOTA",
+    "VALOR_TOTAL_NOTA_FORMATADO",
+    // dates
+    "DATA_REMESSA", "DATA_REMESSA_240", "DATA_HORA_REMESSA_240", "DATA_EMISSAO", "DATA_EMISSAO_240",
+    "DATA_VENCIMENTO", "DATA_VENCIMENTO_240", "DATA_MULTA", "DATA_MULTA_240", "DATA_MORA", "DATA_DESCONTO",
+    "DATA_DESCONTO_240", "DATA_EMISSAO_NOTA", "DATA_EMISSAO_NS", "DATA_PROCESSAMENTO", "NUMERO_REMESSA",
+    "SEQUENCIAL_REMESSA",
+    // linked invoice
+    "NOTA_SAIDA", "SERIE", "CHAVE_ACESSO_NFE",
+    // the ERP settings the homologation key reads
+    "CALCULO_MORA", "CALCULO_MULTA",
+    // counters
+    "SEQUENCIAL_LINHA", "TOTAL_LINHAS",
+    // what only the CobreBemX route reads
+    "UTILIZA_COBREBEMX", "PREFIXO_BOLETO", "CODIGO_AGENCIA_PBX", "DIGITO_AGENCIAA_PBX", "CONTA_CORRENTEA_PBX",
+    "DIGITO_CONTA_CORRENTEA_PBX", "DATA_REMESSA_CBX", "DATA_EMISSAO_CBX", "DATA_VENCIMENTO_CBX"};
+
+consteval std::size_t col(std::string_view name) {
+  for (std::size_t i = 0; i < std::size(kColumns); ++i)
+    if (kColumns[i] == name) return i;
+  throw "not a column of the row set";
+}
+
 const std::vector<std::string>& columnNames() {
-  static const std::vector<std::string> names = {
-      // company and account
-      "CODIGO_CEDENTE", "DIGITO_CEDENTE", "CODIGO_CEDENTE_FORMATADO", "TIPO_INSCRICAO_EMPRESA",
-      "TIPO_INSCRICAO_AGENCIA", "INSCRICAO_EMPRESA", "INSCRICAO_EMPRESA_SACADOR", "INSCRICAO_AGENCIA",
-      "NOME_EMPRESA", "NOME_EMPRESA_MAE", "NOME_BENEFICIARIO", "PREFIXO_AGENCIA", "DIGITO_AGENCIA",
-      "CONTA_CORRENTE", "DIGITO_CONTA_CORRENTE", "CODIGO_EMPRESA_BANCO", "IDENTIFICACAO_EMPRESA_COBRANCA",
-      "ACEITE_COBRANCA", "USO_BANCO_COBRANCA", "TIPO_CNPJ_REMESSA", "LAYOUT_REMESSA", "DIAS_RECEB_APOS_VENCIMENTO",
-      "NUMERACAO_REMESSA_ANUAL", "SEQUENCIAL_CONTA_CORRENTE", "CODIGO_BANCO_REMESSA", "NOME_BANCO_REMESSA",
-      "DENSIDADE_GRAVACAO", "VERSAO_LEIAUTE_ARQUIVO", "VERSAO_LEIAUTE_LOTE", "MOEDA",
-      // drawer and guarantor
-      "TIPO_INSCRICAO_SACADOR", "TIPO_INSCRICAO_SACADOR2", "TIPO_INSCRICAO_SACADOR3", "TIPO_INSCRICAO_SAC_AVAL_240",
-      "TIPO_INSCRICAO_SAC_AVALISTA", "TIPO_INSCRICAO_SAC_AVALISTA637", "LOGRADOURO_SACADOR", "BAIRRO_SACADOR",
-      "CIDADE_SACADOR", "ESTADO_SACADOR", "CEP_SACADOR", "IMPRIME_SACADOR_AVALISTA", "SACADOR_AVALISTA",
-      "TIPO_PESSOA_AVALISTA", "SACADOR_AVALISTA_PREENCHIDO", "CPF_CNPJ_AVALISTA",
-      // carteira and instruction
-      "CODIGO_CARTEIRA", "CARTEIRA_IMPRESSAO", "CARTEIRA_REMESSA", "TIPO_CARTEIRA", "VARIACAO_CARTEIRA",
-      "INSTRUCAO_1", "INSTRUCAO_2", "ESPECIE_BOLETO", "TIPO_COBRANCA", "IMPRIME_BOLETO", "DIAS_PROTESTO",
-      "DIAS_PROTESTO_FORMATADO", "PROTESTAR", "DIAS_DEVOLUCAO", "COBRANCA_REGISTRADA", "CODIGO_INSTRUCAO_COBRANCA",
-      "COMPLEMENTO", "DATA_INSTRUCAO", "POSSUE_APENAS_INST_ABATIMENTO", "RETORNA_TIT_CARTEIRA_COBRANCA",
-      "TIPO_COBRANCA1", "TIPO_COBRANCA2",
-      // title and customer
-      "SEQUENCIAL_TITULO_RECEBER", "NUMERO_TITULO", "NOTA_FISCAL", "SEU_NUMERO", "CHAVE", "PARCELA",
-      "NUMERO_TITULO_BANCO", "NOSSO_NUMERO", "NOSSO_NUMERO_BRADESCO", "NOSSO_NUMERO_CREDIT_PARTNERS",
-      "NOSSO_NUMERO_BCOCORRESPONDENTE", "IDENTIFICADOR_TITULO_BANCO", "CODIGO_BANCO", "DESC_BANCO",
-      "BANCO_CORRESPONDENTE", "DESC_BANCO_CORRESPONDENTE", "NOME_BANCO", "ID_ESPECIE_COBRANCA",
-      "IMPRESSAO_VENCIMENTO_FAT", "OBSERVACAO", "CODIGO_CLIENTE", "RAZAO_SOCIAL_CLIENTE", "TIPO_INSCRICAO_CLIENTE",
-      "TIPO_INSCRICAO_CLIENTE_NA", "CPF_CNPJ_CLIENTE", "ENDERECO_CLIENTE", "BAIRRO_CLIENTE", "CIDADE_CLIENTE",
-      "UF_CLIENTE", "CEP_CLIENTE", "FONE_CLIENTE",
-      // amounts
-      "VALOR", "VALOR_ABERTO", "VALOR_MORA_DIARIA", "VALOR_MORA_DIARIA_S_FORMATO", "PORCENTAGEM_MORA_DIARIA",
-      "PORCENTAGEM_MORA_MES", "VALOR_MULTA", "VALOR_MULTA_FORMATADO", "VALOR_MULTA_DIARIA", "PORCENTAGEM_MULTA",
-      "PORCENTAGEM_MULTA_CHAR", "PORCENTAGEM_MULTA_2C", "PORCENTAGEM_MULTA_4C", "VALOR_DESCONTO",
-      "PORCENTAGEM_DESCONTO", "VALOR_ABATIMENTO", "QTD_TITULOS", "VALOR_TOTAL_TITULOS", "QTDE_COBRANCA_SIMPLES",
-      "QTDE_COBRANCA_CAUCIONADA", "QTDE_COBRANCA_DESCONTADA", "QTDE_COBRANCA_VINCULADA", "VALOR_COBRANCA_SIMPLES",
-      "VALOR_COBRANCA_CAUCIONADA", "VALOR_COBRANCA_DESCONTADA", "VALOR_COBRANCA_VINCULADA", "VALOR_TOTAL_NOTA",
-      "VALOR_TOTAL_NOTA_FORMATADO",
-      // dates
-      "DATA_REMESSA", "DATA_REMESSA_240", "DATA_HORA_REMESSA_240", "DATA_EMISSAO", "DATA_EMISSAO_240",
-      "DATA_VENCIMENTO", "DATA_VENCIMENTO_240", "DATA_MULTA", "DATA_MULTA_240", "DATA_MORA", "DATA_DESCONTO",
-      "DATA_DESCONTO_240", "DATA_EMISSAO_NOTA", "DATA_EMISSAO_NS", "DATA_PROCESSAMENTO", "NUMERO_REMESSA",
-      "SEQUENCIAL_REMESSA",
-      // linked invoice
-      "NOTA_SAIDA", "SERIE", "CHAVE_ACESSO_NFE",
-      // the ERP settings the homologation key reads
-      "CALCULO_MORA", "CALCULO_MULTA",
-      // counters
-      "SEQUENCIAL_LINHA", "TOTAL_LINHAS",
-      // what only the CobreBemX route reads
-      "UTILIZA_COBREBEMX", "PREFIXO_BOLETO", "CODIGO_AGENCIA_PBX", "DIGITO_AGENCIAA_PBX", "CONTA_CORRENTEA_PBX",
-      "DIGITO_CONTA_CORRENTEA_PBX", "DATA_REMESSA_CBX", "DATA_EMISSAO_CBX", "DATA_VENCIMENTO_CBX"};
+  static const std::vector<std::string> names(std::begin(kColumns), std::end(kColumns));
   return names;
 }
+
+// The columns of the row query that the row set is built from. Their
+// positions in the query's result are found once per query (by name, so the
+// query's column order may change); raw("NAME") is this list's position.
+constexpr std::string_view kRawColumns[] = {
+    "SEQUENCIAL_INSTRUCAO_RECEBER", "CODIGO_INTERNO", "COMPLEMENTO", "DATA_INSTRUCAO_RAW", "SEQUENCIAL_REMESSA",
+    "NUMERO_REMESSA", "DATA_REMESSA_RAW", "SEQUENCIAL_TITULO_RECEBER", "NUMERO_TITULO", "NUMERO_TITULO_BANCO",
+    "NOSSO_NUMERO_BCOCORRESPONDENTE", "IDENTIFICADOR_TITULO_BANCO", "CODIGO_BANCO", "BANCO_CORRESPONDENTE",
+    "ID_ESPECIE_COBRANCA", "OBSERVACAO", "VALOR_RAW", "MORA_DIARIA", "MULTA", "DESCONTO", "DATA_DESCONTO_RAW",
+    "ABATIMENTO", "DATA_EMISSAO_RAW", "DATA_VENCIMENTO_RAW", "DATA_VENCIMENTO_ORIGINAL",
+    "IMPRESSAO_VENCIMENTO_FAT", "COBRANCA_REGISTRADA", "CODIGO_CARTEIRA", "CA_REMESSA", "CA_IMPRESSAO", "VARIACAO",
+    "INSTRUCAO_1", "INSTRUCAO_2", "ESPECIE_BOLETO", "CA_TIPO_COBRANCA", "IMPRIME_BOLETO", "DIAS_PROTESTO",
+    "DIAS_DEVOLUCAO", "SEQUENCIAL_CONTA_CORRENTE", "CODIGO_CEDENTE", "DIGITO_CEDENTE", "NUMERO_CONTA",
+    "DIGITO_CONTA", "CODIGO_EMPRESA_BANCO", "IDENTIFICACAO_EMPRESA_COBRANCA", "ACEITE_COBRANCA",
+    "USO_BANCO_COBRANCA", "TIPO_CNPJ_REMESSA", "LAYOUT_REMESSA", "DIAS_RECEB_APOS_VENCIMENTO",
+    "NUMERACAO_REMESSA_ANUAL", "NOME_EMPRESA_MAE", "NOME_BENEFICIARIO", "IMPRIME_SACADOR_AVALISTA",
+    "SACADOR_AVALISTA", "TIPO_PESSOA_AVALISTA", "CNPJ_AVALISTA_RAW", "PREFIXO_BOLETO", "UTILIZA_COBREBEMX",
+    "CODIGO_AGENCIA", "DIGITO_AGENCIA", "CNPJ_AGENCIA", "NOME_EMPRESA", "CNPJ_EMPRESA", "TIPO_PESSOA_EMPRESA",
+    "ENDERECO_EMPRESA", "BAIRRO_EMPRESA", "CIDADE_EMPRESA", "UF_EMPRESA", "CEP_EMPRESA", "NOME_BANCO_REMESSA",
+    "DENSIDADE_GRAVACAO", "VERSAO_LEIAUTE_ARQUIVO", "VERSAO_LEIAUTE_LOTE", "NOME_BANCO_TITULO",
+    "NOME_BANCO_CORRESPONDENTE", "CODIGO_CLIENTE", "RAZAO_SOCIAL_CLIENTE", "TIPO_PESSOA_CLIENTE", "CNPJ_CPF",
+    "ENDERECO", "NUMERO", "BAIRRO", "CEP", "UF", "FONE", "ENDERECO_COBRANCA", "NUMERO_COBRANCA", "BAIRRO_COBRANCA",
+    "CIDADE_COBRANCA", "UF_COBRANCA", "CEP_COBRANCA", "FONE_COBRANCA", "CIDADE_CEP", "UF_CEP", "NOTA_SAIDA",
+    "SERIE", "DATA_EMISSAO_NOTA_RAW", "VALOR_TOTAL_NOTA", "CHAVE_ACESSO_NFE", "CALCULO_MORA", "CALCULO_MULTA",
+    "RETORNA_TIT_CARTEIRA_COBRANCA", "TIPO_COBRANCA1", "TIPO_COBRANCA2", "CAMPO_MODIFICACAO_INSTRUCAO",
+    "VALOR_RECEBIDO_RAW", "NOSSO_NUMERO_BRADESCO", "NOSSO_NUMERO_CREDIT_PARTNERS", "NOSSO_NUMERO_RAW"};
+
+consteval std::size_t raw(std::string_view name) {
+  for (std::size_t i = 0; i < std::size(kRawColumns); ++i)
+    if (kRawColumns[i] == name) return i;
+  throw "not a column of the row query";
+}
+
+// Columns carried over as they are: as text, or as a number.
+struct Copy {
+  std::size_t to, from;
+};
+constexpr Copy kTextCopies[] = {
+    {col("NOME_EMPRESA"), raw("NOME_EMPRESA")},
+    {col("NOME_EMPRESA_MAE"), raw("NOME_EMPRESA_MAE")},
+    {col("NOME_BENEFICIARIO"), raw("NOME_BENEFICIARIO")},
+    {col("DIGITO_AGENCIA"), raw("DIGITO_AGENCIA")},
+    {col("CODIGO_EMPRESA_BANCO"), raw("CODIGO_EMPRESA_BANCO")},
+    {col("IDENTIFICACAO_EMPRESA_COBRANCA"), raw("IDENTIFICACAO_EMPRESA_COBRANCA")},
+    {col("ACEITE_COBRANCA"), raw("ACEITE_COBRANCA")},
+    {col("USO_BANCO_COBRANCA"), raw("USO_BANCO_COBRANCA")},
+    {col("TIPO_CNPJ_REMESSA"), raw("TIPO_CNPJ_REMESSA")},
+    {col("NOME_BANCO_REMESSA"), raw("NOME_BANCO_REMESSA")},
+    {col("DENSIDADE_GRAVACAO"), raw("DENSIDADE_GRAVACAO")},
+    {col("VERSAO_LEIAUTE_ARQUIVO"), raw("VERSAO_LEIAUTE_ARQUIVO")},
+    {col("VERSAO_LEIAUTE_LOTE"), raw("VERSAO_LEIAUTE_LOTE")},
+    {col("SACADOR_AVALISTA"), raw("SACADOR_AVALISTA")},
+    {col("TIPO_PESSOA_AVALISTA"), raw("TIPO_PESSOA_AVALISTA")},
+    {col("VARIACAO_CARTEIRA"), raw("VARIACAO")},
+    {col("INSTRUCAO_1"), raw("INSTRUCAO_1")},
+    {col("INSTRUCAO_2"), raw("INSTRUCAO_2")},
+    {col("COMPLEMENTO"), raw("COMPLEMENTO")},
+    {col("NUMERO_TITULO"), raw("NUMERO_TITULO")},
+    {col("NUMERO_TITULO_BANCO"), raw("NUMERO_TITULO_BANCO")},
+    {col("NOSSO_NUMERO_BCOCORRESPONDENTE"), raw("NOSSO_NUMERO_BCOCORRESPONDENTE")},
+    {col("IMPRESSAO_VENCIMENTO_FAT"), raw("IMPRESSAO_VENCIMENTO_FAT")},
+    {col("RAZAO_SOCIAL_CLIENTE"), raw("RAZAO_SOCIAL_CLIENTE")},
+    {col("SERIE"), raw("SERIE")},
+    {col("CHAVE_ACESSO_NFE"), raw("CHAVE_ACESSO_NFE")},
+    {col("CALCULO_MORA"), raw("CALCULO_MORA")},
+    {col("CALCULO_MULTA"), raw("CALCULO_MULTA")},
+    {col("PREFIXO_BOLETO"), raw("PREFIXO_BOLETO")},
+};
+constexpr Copy kNumberCopies[] = {
+    {col("LAYOUT_REMESSA"), raw("LAYOUT_REMESSA")},
+    {col("DIAS_RECEB_APOS_VENCIMENTO"), raw("DIAS_RECEB_APOS_VENCIMENTO")},
+    {col("NUMERACAO_REMESSA_ANUAL"), raw("NUMERACAO_REMESSA_ANUAL")},
+    {col("SEQUENCIAL_CONTA_CORRENTE"), raw("SEQUENCIAL_CONTA_CORRENTE")},
+    {col("IMPRIME_BOLETO"), raw("IMPRIME_BOLETO")},
+    {col("DIAS_PROTESTO"), raw("DIAS_PROTESTO")},
+    {col("DIAS_DEVOLUCAO"), raw("DIAS_DEVOLUCAO")},
+    {col("COBRANCA_REGISTRADA"), raw("COBRANCA_REGISTRADA")},
+    {col("TIPO_COBRANCA1"), raw("TIPO_COBRANCA1")},
+    {col("TIPO_COBRANCA2"), raw("TIPO_COBRANCA2")},
+    {col("SEQUENCIAL_TITULO_RECEBER"), raw("SEQUENCIAL_TITULO_RECEBER")},
+    {col("CODIGO_BANCO"), raw("CODIGO_BANCO")},
+    {col("BANCO_CORRESPONDENTE"), raw("BANCO_CORRESPONDENTE")},
+    {col("ID_ESPECIE_COBRANCA"), raw("ID_ESPECIE_COBRANCA")},
+    {col("CODIGO_CLIENTE"), raw("CODIGO_CLIENTE")},
+    {col("NUMERO_REMESSA"), raw("NUMERO_REMESSA")},
+    {col("SEQUENCIAL_REMESSA"), raw("SEQUENCIAL_REMESSA")},
+    {col("NOTA_SAIDA"), raw("NOTA_SAIDA")},
+    {col("CODIGO_CARTEIRA"), raw("CODIGO_CARTEIRA")},
+    {col("UTILIZA_COBREBEMX"), raw("UTILIZA_COBREBEMX")},
+};
 
 std::string trim(std::string s) {
   const auto b = s.find_first_not_of(' ');
@@ -327,82 +429,55 @@ std::string personCode(const std::string& type, std::string_view f, std::string_
 
 Value textOrNull(const Value& v) { return v.isNull() ? Value() : Value(v.asString()); }
 
-// Column indexes by name, looked up once per name: a row set of 100 000
-// rows reads some 250 columns per row. The names are upper case, as the
-// query hands them over and as a Dataset keeps them.
-//
-// The names asked for are the program's own literals, so each comes back
-// at the same address row after row: a slot chosen by that address (and
-// confirmed by the text) answers without hashing the name.
-class ColumnIndex {
- public:
-  ColumnIndex() = default;
-  explicit ColumnIndex(const std::vector<std::string>& names) : names_(&names) {}
-  void reset(const std::vector<std::string>& names) {
-    names_ = &names;
-    cache_.clear();
-    for (auto& slot : slots_) slot = Slot{};
-  }
-  std::size_t operator()(std::string_view name) {
-    Slot& slot = slots_[(reinterpret_cast<std::uintptr_t>(name.data()) >> 3) % slots_.size()];
-    if (slot.data == name.data() && slot.name == name) return slot.index;
-    const std::size_t index = find(name);
-    slot = Slot{name.data(), std::string(name), index};
-    return index;
-  }
-
- private:
-  std::size_t find(std::string_view name) {
-    auto it = cache_.find(std::string(name));
-    if (it != cache_.end()) return it->second;
-    if (!names_) throw std::out_of_range("Field '" + std::string(name) + "' not found");
-    const auto found = std::find(names_->begin(), names_->end(), upperAscii(name));
-    if (found == names_->end()) throw std::out_of_range("Field '" + std::string(name) + "' not found");
-    return cache_.emplace(std::string(name), static_cast<std::size_t>(found - names_->begin())).first->second;
-  }
-  struct Slot {
-    const char* data = nullptr;
-    std::string name;
-    std::size_t index = 0;
-  };
-  const std::vector<std::string>* names_ = nullptr;
-  std::unordered_map<std::string, std::size_t> cache_;
-  std::array<Slot, 1024> slots_{};
-};
-
 // Routines whose result depends on a few distinct arguments (the bank's
 // instruction code, the cedente and date forms) are asked once per value.
 class RoutineCache {
  public:
   explicit RoutineCache(Db& db) : db_(db) {}
   Value troca(long long banco, long long codigo) {
-    return memo(troca_, std::to_string(banco) + "|" + std::to_string(codigo), [&] {
+    return memo(troca_, {banco, std::to_string(codigo)}, [&] {
       return db_.scalar("SELECT \"orvex_fin.pkg_instrucao_cobranca.troca_instrucao_cobranca\"(:b, :c, 'REM')",
                         {{"b", banco}, {"c", codigo}});
     });
   }
-  Value cedente(long long banco, const std::string& cedente) {
-    return memo(cedente_, std::to_string(banco) + "|" + cedente, [&] {
+  Value cedente(long long banco, std::string cedente) {
+    return memo(cedente_, {banco, std::move(cedente)}, [&](const std::string& c) {
       return db_.scalar("SELECT \"orvex_fin.pkg_remessa.formata_codigo_cedente\"(:b, CAST(:c AS VARCHAR(60)))",
-                        {{"b", banco}, {"c", cedente}});
+                        {{"b", banco}, {"c", c}});
     });
   }
   Value data(long long banco, const Value& data) {
-    return memo(data_, std::to_string(banco) + "|" + data.asString(), [&] {
+    return memo(data_, {banco, data.asString()}, [&] {
       return db_.scalar("SELECT \"orvex_fin.pkg_remessa.formata_data_remessa\"(:b, :d)",
                         {{"b", banco}, {"d", data}});
     });
   }
 
  private:
+  using Key = std::pair<long long, std::string>;
+  // The rows of a batch mostly repeat the previous row's arguments: the
+  // last answer is checked before the map.
+  struct Memo {
+    std::map<Key, Value> answers;
+    const Key* lastKey = nullptr;
+    const Value* lastValue = nullptr;
+  };
   template <class F>
-  Value memo(std::map<std::string, Value>& m, const std::string& key, F&& f) {
-    auto it = m.find(key);
-    if (it != m.end()) return it->second;
-    return m.emplace(key, f()).first->second;
+  Value memo(Memo& m, Key key, F&& f) {
+    if (m.lastKey && *m.lastKey == key) return *m.lastValue;
+    auto it = m.answers.find(key);
+    if (it == m.answers.end()) {
+      Value v;
+      if constexpr (std::is_invocable_v<F, const std::string&>) v = f(key.second);
+      else v = f();
+      it = m.answers.emplace(std::move(key), std::move(v)).first;
+    }
+    m.lastKey = &it->first;
+    m.lastValue = &it->second;
+    return it->second;
   }
   Db& db_;
-  std::map<std::string, Value> troca_, cedente_, data_;
+  Memo troca_, cedente_, data_;
 };
 
 // What the batch's approved instructions say of each title, read in one
@@ -450,212 +525,208 @@ Dataset qryRemessaCNAB400(Db& db, long long codigoBanco, double sequencialRemess
 
   Dataset out(columnNames());
   const long long bank = codigoBanco;
-  std::set<long long> titles;
+  std::vector<long long> titles;  // one per row; counted once each at the end
   double total = 0;
   long long qtd[5] = {0, 0, 0, 0, 0};
   double sum[5] = {0, 0, 0, 0, 0};
-  ColumnIndex in, at(out.fieldNames());
   RoutineCache routines(db);
   const InstrucoesDoLote lote(db, sequencialRemessa);
   std::vector<std::vector<Value>> built;
+  std::vector<std::size_t> rawAt;  // kRawColumns' positions in the query's result
+  const std::string processamento = today.br();
 
   // The query's rows are turned into row-set rows as they come, so that the
   // base values of a large batch are never held beside the row set.
   const Params params = {{"CODIGO_BANCO", codigoBanco}, {"SEQUENCIAL_REMESSA", sequencialRemessa}};
   db.each(rowQuery(codigoBanco), params, [&](const std::vector<std::string>& rawNames,
                                              const std::vector<Value>& rawRow) {
-    if (built.empty()) in.reset(rawNames);
+    if (rawAt.empty()) {
+      for (std::string_view name : kRawColumns) {
+        const auto found = std::find(rawNames.begin(), rawNames.end(), name);
+        if (found == rawNames.end()) throw std::out_of_range("Field '" + std::string(name) + "' not found");
+        rawAt.push_back(static_cast<std::size_t>(found - rawNames.begin()));
+      }
+    }
     const std::size_t i = built.size();
-    auto get = [&](std::string_view c) -> const Value& { return rawRow[in(c)]; };
-    auto str = [&](std::string_view c) { return get(c).asString(); };
-    auto num = [&](std::string_view c) { return get(c).asDouble(); };
+    auto get = [&](std::size_t c) -> const Value& { return rawRow[rawAt[c]]; };
+    auto str = [&](std::size_t c) { return get(c).asString(); };
+    auto num = [&](std::size_t c) { return get(c).asDouble(); };
 
     // An abatement of a title whose entry is in the batch travels in the
     // entry record, not in one of its own.
-    const Value& titulo = get("SEQUENCIAL_TITULO_RECEBER");
+    const Value& titulo = get(raw("SEQUENCIAL_TITULO_RECEBER"));
     const InstrucoesDoLote::Titulo& doLote = lote[titulo.asInt()];
-    const bool abatimentoDaInstrucao = str("CAMPO_MODIFICACAO_INSTRUCAO") == "A";
+    const bool abatimentoDaInstrucao = str(raw("CAMPO_MODIFICACAO_INSTRUCAO")) == "A";
     if (abatimentoDaInstrucao && doLote.temEntrada) return;
     const double abatimentoRemessa =
-        abatimentoDaInstrucao ? arredonda2(finance::complementoComoNumero(str("COMPLEMENTO")))
-        : get("CODIGO_INTERNO").asInt() == finance::kInstrucaoEntrada ? arredonda2(doLote.abatimentos)
+        abatimentoDaInstrucao ? arredonda2(finance::complementoComoNumero(str(raw("COMPLEMENTO"))))
+        : get(raw("CODIGO_INTERNO")).asInt() == finance::kInstrucaoEntrada ? arredonda2(doLote.abatimentos)
                                                                      : 0.0;
     const bool apenasAbatimento = abatimentoDaInstrucao && !doLote.temOutraQueAbatimento;
 
     std::vector<Value> vals(out.fieldNames().size());
-    auto set = [&](std::string_view c, Value v) { vals[at(c)] = std::move(v); };
-    const long long titleBankCode = get("CODIGO_BANCO").asInt();
-    set("CODIGO_INSTRUCAO_COBRANCA", routines.troca(bank, get("CODIGO_INTERNO").asInt()));
-    set("CODIGO_CEDENTE_FORMATADO",
-        routines.cedente(titleBankCode, str("CODIGO_CEDENTE") + str("DIGITO_CEDENTE")));
-    const Value dataRemessaBanco = routines.data(titleBankCode, get("DATA_REMESSA_RAW"));
-    const bool cobreBemX = num("UTILIZA_COBREBEMX") != 0;
+    auto set = [&](std::size_t c, Value v) { vals[c] = std::move(v); };
+    const long long titleBankCode = get(raw("CODIGO_BANCO")).asInt();
+    set(col("CODIGO_INSTRUCAO_COBRANCA"), routines.troca(bank, get(raw("CODIGO_INTERNO")).asInt()));
+    set(col("CODIGO_CEDENTE_FORMATADO"),
+        routines.cedente(titleBankCode, str(raw("CODIGO_CEDENTE")) + str(raw("DIGITO_CEDENTE"))));
+    const Value dataRemessaBanco = routines.data(titleBankCode, get(raw("DATA_REMESSA_RAW")));
+    const bool cobreBemX = num(raw("UTILIZA_COBREBEMX")) != 0;
 
     // Company and account
-    const std::string empresaTipo = personCode(str("TIPO_PESSOA_EMPRESA"), "01", "02", "");
-    const bool sendsGuarantor = num("IMPRIME_SACADOR_AVALISTA") == 1;
-    const std::string avalistaCnpj = str("CNPJ_AVALISTA_RAW");
-    const std::string avalistaTipo = str("TIPO_PESSOA_AVALISTA");
-    set("CODIGO_CEDENTE", textOrNull(get("CODIGO_CEDENTE")));
-    set("DIGITO_CEDENTE", textOrNull(get("DIGITO_CEDENTE")));
-    set("TIPO_INSCRICAO_EMPRESA", empresaTipo);
-    set("TIPO_INSCRICAO_AGENCIA", "02");
-    set("INSCRICAO_EMPRESA", digits(str("CNPJ_EMPRESA")));
-    set("INSCRICAO_EMPRESA_SACADOR",
-        digits(sendsGuarantor && !trim(avalistaCnpj).empty() ? avalistaCnpj : str("CNPJ_EMPRESA")));
-    set("INSCRICAO_AGENCIA", digits(str("CNPJ_AGENCIA")));
-    for (const char* c : {"NOME_EMPRESA", "NOME_EMPRESA_MAE", "NOME_BENEFICIARIO", "DIGITO_AGENCIA",
-                          "CODIGO_EMPRESA_BANCO", "IDENTIFICACAO_EMPRESA_COBRANCA", "ACEITE_COBRANCA",
-                          "USO_BANCO_COBRANCA", "TIPO_CNPJ_REMESSA", "NOME_BANCO_REMESSA", "DENSIDADE_GRAVACAO",
-                          "VERSAO_LEIAUTE_ARQUIVO", "VERSAO_LEIAUTE_LOTE", "SACADOR_AVALISTA", "TIPO_PESSOA_AVALISTA",
-                          "VARIACAO_CARTEIRA", "INSTRUCAO_1", "INSTRUCAO_2", "COMPLEMENTO", "NUMERO_TITULO",
-                          "NUMERO_TITULO_BANCO", "NOSSO_NUMERO_BCOCORRESPONDENTE", "IMPRESSAO_VENCIMENTO_FAT",
-                          "RAZAO_SOCIAL_CLIENTE", "SERIE", "CHAVE_ACESSO_NFE", "CALCULO_MORA", "CALCULO_MULTA",
-                          "PREFIXO_BOLETO"}) {
-      const std::string_view from = std::string_view(c) == "VARIACAO_CARTEIRA" ? "VARIACAO" : c;
-      set(c, textOrNull(get(from)));
-    }
-    set("PREFIXO_AGENCIA", textOrNull(get("CODIGO_AGENCIA")));
-    set("CONTA_CORRENTE", trim(str("NUMERO_CONTA")));
-    set("DIGITO_CONTA_CORRENTE", textOrNull(get("DIGITO_CONTA")));
-    for (const char* c : {"LAYOUT_REMESSA", "DIAS_RECEB_APOS_VENCIMENTO", "NUMERACAO_REMESSA_ANUAL",
-                          "SEQUENCIAL_CONTA_CORRENTE", "IMPRIME_BOLETO", "DIAS_PROTESTO", "DIAS_DEVOLUCAO",
-                          "COBRANCA_REGISTRADA", "TIPO_COBRANCA1", "TIPO_COBRANCA2",
-                          "SEQUENCIAL_TITULO_RECEBER", "CODIGO_BANCO", "BANCO_CORRESPONDENTE", "ID_ESPECIE_COBRANCA",
-                          "CODIGO_CLIENTE", "NUMERO_REMESSA", "SEQUENCIAL_REMESSA", "NOTA_SAIDA", "CODIGO_CARTEIRA",
-                          "UTILIZA_COBREBEMX"})
-      set(c, get(c).isNull() ? Value() : Value(get(c).asDouble()));
-    set("POSSUE_APENAS_INST_ABATIMENTO", apenasAbatimento ? 1.0 : 0.0);
-    set("CODIGO_BANCO_REMESSA", static_cast<double>(bank));
-    set("MOEDA", bank == 246 || bank == 104 ? 1.0
+    const std::string empresaTipo = personCode(str(raw("TIPO_PESSOA_EMPRESA")), "01", "02", "");
+    const bool sendsGuarantor = num(raw("IMPRIME_SACADOR_AVALISTA")) == 1;
+    const std::string avalistaCnpj = str(raw("CNPJ_AVALISTA_RAW"));
+    const std::string avalistaTipo = str(raw("TIPO_PESSOA_AVALISTA"));
+    set(col("CODIGO_CEDENTE"), textOrNull(get(raw("CODIGO_CEDENTE"))));
+    set(col("DIGITO_CEDENTE"), textOrNull(get(raw("DIGITO_CEDENTE"))));
+    set(col("TIPO_INSCRICAO_EMPRESA"), empresaTipo);
+    set(col("TIPO_INSCRICAO_AGENCIA"), "02");
+    set(col("INSCRICAO_EMPRESA"), digits(str(raw("CNPJ_EMPRESA"))));
+    set(col("INSCRICAO_EMPRESA_SACADOR"),
+        digits(sendsGuarantor && !trim(avalistaCnpj).empty() ? avalistaCnpj : str(raw("CNPJ_EMPRESA"))));
+    set(col("INSCRICAO_AGENCIA"), digits(str(raw("CNPJ_AGENCIA"))));
+    for (const auto& [to, from] : kTextCopies) set(to, textOrNull(get(from)));
+    set(col("PREFIXO_AGENCIA"), textOrNull(get(raw("CODIGO_AGENCIA"))));
+    set(col("CONTA_CORRENTE"), trim(str(raw("NUMERO_CONTA"))));
+    set(col("DIGITO_CONTA_CORRENTE"), textOrNull(get(raw("DIGITO_CONTA"))));
+    for (const auto& [to, from] : kNumberCopies) set(to, get(from).isNull() ? Value() : Value(get(from).asDouble()));
+    set(col("POSSUE_APENAS_INST_ABATIMENTO"), apenasAbatimento ? 1.0 : 0.0);
+    set(col("CODIGO_BANCO_REMESSA"), static_cast<double>(bank));
+    set(col("MOEDA"), bank == 246 || bank == 104 ? 1.0
                  : (bank == 422 || bank == 655 || bank == 453 || bank == 707 || bank == 749 || bank == 637 ||
                     bank == 643 || bank == 4 || bank == 623)
                      ? 0.0
                      : 9.0);
 
     // Drawer and guarantor
-    set("TIPO_INSCRICAO_SACADOR", sendsGuarantor ? std::string("04") : empresaTipo);
-    set("TIPO_INSCRICAO_SACADOR2", sendsGuarantor ? personCode(avalistaTipo, "03", "04", "") : empresaTipo);
-    set("TIPO_INSCRICAO_SACADOR3", personCode(avalistaTipo, "01", "02", ""));
-    set("TIPO_INSCRICAO_SAC_AVAL_240", personCode(avalistaTipo, "01", "02", ""));
-    set("TIPO_INSCRICAO_SAC_AVALISTA", personCode(avalistaTipo, "02", "01", ""));
-    set("TIPO_INSCRICAO_SAC_AVALISTA637", personCode(avalistaTipo, "01", "02", ""));
-    set("LOGRADOURO_SACADOR", textOrNull(get("ENDERECO_EMPRESA")));
-    set("BAIRRO_SACADOR", textOrNull(get("BAIRRO_EMPRESA")));
-    set("CIDADE_SACADOR", textOrNull(get("CIDADE_EMPRESA")));
-    set("ESTADO_SACADOR", textOrNull(get("UF_EMPRESA")));
-    set("CEP_SACADOR", without(str("CEP_EMPRESA"), ".-"));
-    set("IMPRIME_SACADOR_AVALISTA", sendsGuarantor ? 1.0 : 0.0);
-    set("SACADOR_AVALISTA_PREENCHIDO", sendsGuarantor ? str("SACADOR_AVALISTA") : str("NOME_EMPRESA"));
-    set("CPF_CNPJ_AVALISTA", digits(!trim(avalistaCnpj).empty() ? avalistaCnpj : str("CNPJ_EMPRESA")));
+    set(col("TIPO_INSCRICAO_SACADOR"), sendsGuarantor ? std::string("04") : empresaTipo);
+    set(col("TIPO_INSCRICAO_SACADOR2"), sendsGuarantor ? personCode(avalistaTipo, "03", "04", "") : empresaTipo);
+    set(col("TIPO_INSCRICAO_SACADOR3"), personCode(avalistaTipo, "01", "02", ""));
+    set(col("TIPO_INSCRICAO_SAC_AVAL_240"), personCode(avalistaTipo, "01", "02", ""));
+    set(col("TIPO_INSCRICAO_SAC_AVALISTA"), personCode(avalistaTipo, "02", "01", ""));
+    set(col("TIPO_INSCRICAO_SAC_AVALISTA637"), personCode(avalistaTipo, "01", "02", ""));
+    set(col("LOGRADOURO_SACADOR"), textOrNull(get(raw("ENDERECO_EMPRESA"))));
+    set(col("BAIRRO_SACADOR"), textOrNull(get(raw("BAIRRO_EMPRESA"))));
+    set(col("CIDADE_SACADOR"), textOrNull(get(raw("CIDADE_EMPRESA"))));
+    set(col("ESTADO_SACADOR"), textOrNull(get(raw("UF_EMPRESA"))));
+    set(col("CEP_SACADOR"), without(str(raw("CEP_EMPRESA")), ".-"));
+    set(col("IMPRIME_SACADOR_AVALISTA"), sendsGuarantor ? 1.0 : 0.0);
+    set(col("SACADOR_AVALISTA_PREENCHIDO"), sendsGuarantor ? str(raw("SACADOR_AVALISTA")) : str(raw("NOME_EMPRESA")));
+    set(col("CPF_CNPJ_AVALISTA"), digits(!trim(avalistaCnpj).empty() ? avalistaCnpj : str(raw("CNPJ_EMPRESA"))));
 
     // Carteira and instruction
-    const std::string caRemessa = str("CA_REMESSA"), caImpressao = str("CA_IMPRESSAO");
-    const double titleBank = num("CODIGO_BANCO");
+    const std::string caRemessa = str(raw("CA_REMESSA")), caImpressao = str(raw("CA_IMPRESSAO"));
+    const double titleBank = num(raw("CODIGO_BANCO"));
     std::string carteiraImpressao = !trim(caRemessa).empty() ? caRemessa : caImpressao;
     if (bank == 224 && titleBank == 237) carteiraImpressao = "6";
-    set("CARTEIRA_IMPRESSAO", carteiraImpressao);
-    set("CARTEIRA_REMESSA", get("CA_REMESSA").isNull() ? textOrNull(get("CA_IMPRESSAO")) : Value(caRemessa));
-    set("TIPO_CARTEIRA", caImpressao == "358" ? "D" : "I");
-    set("ESPECIE_BOLETO", cobreBemX ? Value("DM") : textOrNull(get("ESPECIE_BOLETO")));
-    const Value& tipoCarteira = get("CA_TIPO_COBRANCA");
+    set(col("CARTEIRA_IMPRESSAO"), carteiraImpressao);
+    set(col("CARTEIRA_REMESSA"), get(raw("CA_REMESSA")).isNull() ? textOrNull(get(raw("CA_IMPRESSAO"))) : Value(caRemessa));
+    set(col("TIPO_CARTEIRA"), caImpressao == "358" ? "D" : "I");
+    set(col("ESPECIE_BOLETO"), cobreBemX ? Value("DM") : textOrNull(get(raw("ESPECIE_BOLETO"))));
+    const Value& tipoCarteira = get(raw("CA_TIPO_COBRANCA"));
     Value tipoCobranca = tipoCarteira.isNull() ? Value() : Value(tipoCarteira.asDouble());
     if (bank == 745 || bank == 320) {
       const double t = tipoCarteira.asDouble(-1);
       tipoCobranca = t == 0 ? Value(1.0) : t == 1 ? Value(bank == 745 ? 2.0 : 4.0) : Value();
     }
-    set("TIPO_COBRANCA", tipoCobranca);
-    const double diasProtesto = num("DIAS_PROTESTO");
-    set("DIAS_PROTESTO_FORMATADO", zeroPad(std::to_string(static_cast<long long>(diasProtesto)), 3));
-    set("PROTESTAR", diasProtesto > 0 ? 1.0 : 2.0);
-    set("CODIGO_INSTRUCAO_COBRANCA", textOrNull(vals[at("CODIGO_INSTRUCAO_COBRANCA")]));
-    const auto dataInstrucao = get("DATA_INSTRUCAO_RAW").asDate();
-    set("DATA_INSTRUCAO", dataInstrucao ? zeroPad(std::to_string(dataInstrucao->year), 4) +
+    set(col("TIPO_COBRANCA"), tipoCobranca);
+    const double diasProtesto = num(raw("DIAS_PROTESTO"));
+    set(col("DIAS_PROTESTO_FORMATADO"), zeroPad(std::to_string(static_cast<long long>(diasProtesto)), 3));
+    set(col("PROTESTAR"), diasProtesto > 0 ? 1.0 : 2.0);
+    set(col("CODIGO_INSTRUCAO_COBRANCA"), textOrNull(vals[col("CODIGO_INSTRUCAO_COBRANCA")]));
+    const auto dataInstrucao = get(raw("DATA_INSTRUCAO_RAW")).asDate();
+    set(col("DATA_INSTRUCAO"), dataInstrucao ? zeroPad(std::to_string(dataInstrucao->year), 4) +
                                               two(dataInstrucao->month) + two(dataInstrucao->day)
                                         : std::string());
-    set("RETORNA_TIT_CARTEIRA_COBRANCA", get("RETORNA_TIT_CARTEIRA_COBRANCA").asDouble());
+    set(col("RETORNA_TIT_CARTEIRA_COBRANCA"), get(raw("RETORNA_TIT_CARTEIRA_COBRANCA")).asDouble());
 
     // Title, nosso número and customer
-    const long long titleKey = get("SEQUENCIAL_TITULO_RECEBER").asInt();
-    const long long accountKey = get("SEQUENCIAL_CONTA_CORRENTE").asInt();
-    titles.insert(titleKey);
-    set("NOTA_FISCAL", get("NOTA_SAIDA").isNull() ? notaFiscalDoTitulo(str("NUMERO_TITULO"))
-                                                  : get("NOTA_SAIDA").display());
-    set("SEU_NUMERO", zeroPad(std::to_string(accountKey), 10) + zeroPad(std::to_string(titleKey), 15));
-    set("CHAVE", zeroPad(std::to_string(titleKey), 11));
-    const std::string parcela = get("NUMERO_TITULO").isNull() ? std::string() : finance::parcela(str("NUMERO_TITULO"));
-    set("PARCELA", parcela.size() > 1 ? parcela.substr(1, 2) : std::string());
-    set("NOSSO_NUMERO", trim(str("NOSSO_NUMERO_RAW")));
-    set("NOSSO_NUMERO_BRADESCO", str("NOSSO_NUMERO_BRADESCO"));
-    set("NOSSO_NUMERO_CREDIT_PARTNERS", str("NOSSO_NUMERO_CREDIT_PARTNERS"));
-    set("IDENTIFICADOR_TITULO_BANCO",
-        get("IDENTIFICADOR_TITULO_BANCO").isNull() ? "000000000" : get("IDENTIFICADOR_TITULO_BANCO").display());
-    auto bankDesc = [&](const char* code, const char* name) {
+    const long long titleKey = get(raw("SEQUENCIAL_TITULO_RECEBER")).asInt();
+    const long long accountKey = get(raw("SEQUENCIAL_CONTA_CORRENTE")).asInt();
+    titles.push_back(titleKey);
+    set(col("NOTA_FISCAL"), get(raw("NOTA_SAIDA")).isNull() ? notaFiscalDoTitulo(str(raw("NUMERO_TITULO")))
+                                                  : get(raw("NOTA_SAIDA")).display());
+    set(col("SEU_NUMERO"), zeroPad(std::to_string(accountKey), 10) + zeroPad(std::to_string(titleKey), 15));
+    set(col("CHAVE"), zeroPad(std::to_string(titleKey), 11));
+    const std::string parcela = get(raw("NUMERO_TITULO")).isNull() ? std::string() : finance::parcela(str(raw("NUMERO_TITULO")));
+    set(col("PARCELA"), parcela.size() > 1 ? parcela.substr(1, 2) : std::string());
+    set(col("NOSSO_NUMERO"), trim(str(raw("NOSSO_NUMERO_RAW"))));
+    set(col("NOSSO_NUMERO_BRADESCO"), str(raw("NOSSO_NUMERO_BRADESCO")));
+    set(col("NOSSO_NUMERO_CREDIT_PARTNERS"), str(raw("NOSSO_NUMERO_CREDIT_PARTNERS")));
+    set(col("IDENTIFICADOR_TITULO_BANCO"),
+        get(raw("IDENTIFICADOR_TITULO_BANCO")).isNull() ? "000000000" : get(raw("IDENTIFICADOR_TITULO_BANCO")).display());
+    auto bankDesc = [&](std::size_t code, std::size_t name) {
       if (get(code).isNull()) return std::string();
       // Eighteen characters, not bytes: a cut inside an accented letter
       // would leave a broken character in the batch's homologation key.
-      return utf8::encode(utf8::decode(zeroPad(get(code).display(), 3) + str(name)).substr(0, 18));
+      std::string text = zeroPad(get(code).display(), 3) + str(name);
+      if (std::all_of(text.begin(), text.end(), [](char ch) { return static_cast<unsigned char>(ch) < 0x80; })) {
+        if (text.size() > 18) text.resize(18);
+        return text;
+      }
+      return utf8::encode(utf8::decode(text).substr(0, 18));
     };
-    set("DESC_BANCO", bankDesc("CODIGO_BANCO", "NOME_BANCO_TITULO"));
-    set("DESC_BANCO_CORRESPONDENTE", bankDesc("BANCO_CORRESPONDENTE", "NOME_BANCO_CORRESPONDENTE"));
-    set("NOME_BANCO", textOrNull(get("NOME_BANCO_CORRESPONDENTE")));
-    const std::string obs = replaceAll(replaceAll(str("OBSERVACAO"), "\r", " "), "\n", " ");
-    set("OBSERVACAO", get("OBSERVACAO").isNull() ? std::string(" ") : obs);
-    const std::string clienteTipo = str("TIPO_PESSOA_CLIENTE");
-    set("TIPO_INSCRICAO_CLIENTE", personCode(clienteTipo, "01", "02", "03"));
-    set("TIPO_INSCRICAO_CLIENTE_NA", personCode(clienteTipo, "02", "01", ""));
-    set("CPF_CNPJ_CLIENTE", inscricao(str("CNPJ_CPF")));
-    const bool noBilling = trim(str("ENDERECO_COBRANCA") + " " + str("NUMERO_COBRANCA")).empty();
+    set(col("DESC_BANCO"), bankDesc(raw("CODIGO_BANCO"), raw("NOME_BANCO_TITULO")));
+    set(col("DESC_BANCO_CORRESPONDENTE"), bankDesc(raw("BANCO_CORRESPONDENTE"), raw("NOME_BANCO_CORRESPONDENTE")));
+    set(col("NOME_BANCO"), textOrNull(get(raw("NOME_BANCO_CORRESPONDENTE"))));
+    const std::string obs = replaceAll(replaceAll(str(raw("OBSERVACAO")), "\r", " "), "\n", " ");
+    set(col("OBSERVACAO"), get(raw("OBSERVACAO")).isNull() ? std::string(" ") : obs);
+    const std::string clienteTipo = str(raw("TIPO_PESSOA_CLIENTE"));
+    set(col("TIPO_INSCRICAO_CLIENTE"), personCode(clienteTipo, "01", "02", "03"));
+    set(col("TIPO_INSCRICAO_CLIENTE_NA"), personCode(clienteTipo, "02", "01", ""));
+    set(col("CPF_CNPJ_CLIENTE"), inscricao(str(raw("CNPJ_CPF"))));
+    const bool noBilling = trim(str(raw("ENDERECO_COBRANCA")) + " " + str(raw("NUMERO_COBRANCA"))).empty();
     if (noBilling) {
-      set("ENDERECO_CLIENTE", str("ENDERECO") + " " + str("NUMERO"));
-      set("BAIRRO_CLIENTE", textOrNull(get("BAIRRO")));
-      set("CIDADE_CLIENTE", textOrNull(get("CIDADE_CEP")));
-      set("UF_CLIENTE", textOrNull(get("UF_CEP")));
-      set("CEP_CLIENTE", without(str("CEP"), "-"));
-      set("FONE_CLIENTE", trim(without(str("FONE"), "-()")));
+      set(col("ENDERECO_CLIENTE"), str(raw("ENDERECO")) + " " + str(raw("NUMERO")));
+      set(col("BAIRRO_CLIENTE"), textOrNull(get(raw("BAIRRO"))));
+      set(col("CIDADE_CLIENTE"), textOrNull(get(raw("CIDADE_CEP"))));
+      set(col("UF_CLIENTE"), textOrNull(get(raw("UF_CEP"))));
+      set(col("CEP_CLIENTE"), without(str(raw("CEP")), "-"));
+      set(col("FONE_CLIENTE"), trim(without(str(raw("FONE")), "-()")));
     } else {
-      set("ENDERECO_CLIENTE", str("ENDERECO_COBRANCA") + " " + str("NUMERO_COBRANCA"));
-      set("BAIRRO_CLIENTE", textOrNull(get("BAIRRO_COBRANCA")));
-      set("CIDADE_CLIENTE", get("CIDADE_COBRANCA").isNull() ? std::string(" ") : str("CIDADE_COBRANCA"));
-      set("UF_CLIENTE", get("UF_COBRANCA").isNull() ? textOrNull(get("UF")) : Value(str("UF_COBRANCA")));
-      set("CEP_CLIENTE", without(str("CEP_COBRANCA"), "-"));
-      set("FONE_CLIENTE", trim(without(str("FONE_COBRANCA"), "-()")));
+      set(col("ENDERECO_CLIENTE"), str(raw("ENDERECO_COBRANCA")) + " " + str(raw("NUMERO_COBRANCA")));
+      set(col("BAIRRO_CLIENTE"), textOrNull(get(raw("BAIRRO_COBRANCA"))));
+      set(col("CIDADE_CLIENTE"), get(raw("CIDADE_COBRANCA")).isNull() ? std::string(" ") : str(raw("CIDADE_COBRANCA")));
+      set(col("UF_CLIENTE"), get(raw("UF_COBRANCA")).isNull() ? textOrNull(get(raw("UF"))) : Value(str(raw("UF_COBRANCA"))));
+      set(col("CEP_CLIENTE"), without(str(raw("CEP_COBRANCA")), "-"));
+      set(col("FONE_CLIENTE"), trim(without(str(raw("FONE_COBRANCA")), "-()")));
     }
 
     // Amounts
-    const double valor = num("VALOR_RAW"), mora = num("MORA_DIARIA"), multa = num("MULTA");
-    const bool moraPercent = str("CALCULO_MORA") == "METODO_C", multaPercent = str("CALCULO_MULTA") == "METODO_A";
+    const double valor = num(raw("VALOR_RAW")), mora = num(raw("MORA_DIARIA")), multa = num(raw("MULTA"));
+    const bool moraPercent = str(raw("CALCULO_MORA")) == "METODO_C", multaPercent = str(raw("CALCULO_MULTA")) == "METODO_A";
     const double moraValor = moraPercent ? valor * mora / 100 : mora;
     const double moraPct = moraPercent ? mora : (valor != 0 ? mora / valor * 100 : 0);
     const double multaValor = round2(multaPercent ? valor * multa / 100 : multa);
     const double multaPct = multaPercent ? multa : (valor != 0 ? multa / valor * 100 : 0);
-    const double desconto = valor * num("DESCONTO") / 100;
-    const double abatimento = bank == 604 ? num("ABATIMENTO") : abatimentoRemessa;
-    set("VALOR", cobreBemX ? Value(valor) : Value(amount(valor, 13)));
+    const double desconto = valor * num(raw("DESCONTO")) / 100;
+    const double abatimento = bank == 604 ? num(raw("ABATIMENTO")) : abatimentoRemessa;
+    set(col("VALOR"), cobreBemX ? Value(valor) : Value(amount(valor, 13)));
     // The open amount: the value less what was received (reversals are
     // negative receipts), never below 0.
-    set("VALOR_ABERTO", amount(std::max(0.0, arredonda2(num("VALOR_RAW") - num("VALOR_RECEBIDO_RAW"))), 13));
-    set("VALOR_MORA_DIARIA", cobreBemX ? Value(round2(moraValor)) : Value(amount(moraValor, 13)));
-    set("VALOR_MORA_DIARIA_S_FORMATO", moraValor);
-    if (cobreBemX) set("PORCENTAGEM_MORA_DIARIA", round2(moraPct));
-    else if (bank == 756) set("PORCENTAGEM_MORA_DIARIA", round2(moraPct));
-    else set("PORCENTAGEM_MORA_DIARIA", amount(moraPct, 13));
-    if (bank == 1) set("PORCENTAGEM_MORA_MES", amount(round2(moraPct * 30), 15));
-    else if (bank == 756) set("PORCENTAGEM_MORA_MES", amount(round2(moraPct) * 30, 13));
-    else set("PORCENTAGEM_MORA_MES", amount(moraPct * 30, 13));
-    set("VALOR_MULTA", multaValor);
-    set("VALOR_MULTA_FORMATADO", amount(multaValor, 10));
-    set("VALOR_MULTA_DIARIA", round2(multaValor / 30));
-    set("PORCENTAGEM_MULTA", round2(multaPct));
-    set("PORCENTAGEM_MULTA_CHAR",
+    set(col("VALOR_ABERTO"), amount(std::max(0.0, arredonda2(num(raw("VALOR_RAW")) - num(raw("VALOR_RECEBIDO_RAW")))), 13));
+    set(col("VALOR_MORA_DIARIA"), cobreBemX ? Value(round2(moraValor)) : Value(amount(moraValor, 13)));
+    set(col("VALOR_MORA_DIARIA_S_FORMATO"), moraValor);
+    if (cobreBemX) set(col("PORCENTAGEM_MORA_DIARIA"), round2(moraPct));
+    else if (bank == 756) set(col("PORCENTAGEM_MORA_DIARIA"), round2(moraPct));
+    else set(col("PORCENTAGEM_MORA_DIARIA"), amount(moraPct, 13));
+    if (bank == 1) set(col("PORCENTAGEM_MORA_MES"), amount(round2(moraPct * 30), 15));
+    else if (bank == 756) set(col("PORCENTAGEM_MORA_MES"), amount(round2(moraPct) * 30, 13));
+    else set(col("PORCENTAGEM_MORA_MES"), amount(moraPct * 30, 13));
+    set(col("VALOR_MULTA"), multaValor);
+    set(col("VALOR_MULTA_FORMATADO"), amount(multaValor, 10));
+    set(col("VALOR_MULTA_DIARIA"), round2(multaValor / 30));
+    set(col("PORCENTAGEM_MULTA"), round2(multaPct));
+    set(col("PORCENTAGEM_MULTA_CHAR"),
         zeroPad(std::to_string(static_cast<long long>(std::trunc(std::round(multaPct * 1e8) / 1e6))), 4));
-    set("PORCENTAGEM_MULTA_2C", amount(multaPct, 15));
-    set("PORCENTAGEM_MULTA_4C", zeroPad(std::to_string(std::llround(std::round(multaPct * 1e10) / 1e6)), 13));
-    set("VALOR_DESCONTO", cobreBemX ? Value(round2(desconto)) : Value(amount(desconto, 13)));
-    set("PORCENTAGEM_DESCONTO", num("DESCONTO"));
-    set("VALOR_ABATIMENTO", cobreBemX ? Value(round2(abatimento)) : Value(amount(abatimento, 13)));
-    set("VALOR_TOTAL_NOTA", get("VALOR_TOTAL_NOTA").isNull() ? Value() : Value(num("VALOR_TOTAL_NOTA")));
-    set("VALOR_TOTAL_NOTA_FORMATADO", amount(num("VALOR_TOTAL_NOTA"), 13));
+    set(col("PORCENTAGEM_MULTA_2C"), amount(multaPct, 15));
+    set(col("PORCENTAGEM_MULTA_4C"), zeroPad(std::to_string(std::llround(std::round(multaPct * 1e10) / 1e6)), 13));
+    set(col("VALOR_DESCONTO"), cobreBemX ? Value(round2(desconto)) : Value(amount(desconto, 13)));
+    set(col("PORCENTAGEM_DESCONTO"), num(raw("DESCONTO")));
+    set(col("VALOR_ABATIMENTO"), cobreBemX ? Value(round2(abatimento)) : Value(amount(abatimento, 13)));
+    set(col("VALOR_TOTAL_NOTA"), get(raw("VALOR_TOTAL_NOTA")).isNull() ? Value() : Value(num(raw("VALOR_TOTAL_NOTA"))));
+    set(col("VALOR_TOTAL_NOTA_FORMATADO"), amount(num(raw("VALOR_TOTAL_NOTA")), 13));
     total += valor;
     const double tipo = tipoCarteira.asDouble(-1);
     for (int k : {0, 1, 2, 4})
@@ -665,59 +736,61 @@ Dataset qryRemessaCNAB400(Db& db, long long codigoBanco, double sequencialRemess
       }
 
     // Dates
-    const auto dataRemessa = get("DATA_REMESSA_RAW").asDate();
-    const auto emissao = get("DATA_EMISSAO_RAW").asDate();
-    const auto vencimentoAtual = get("DATA_VENCIMENTO_RAW").asDate();
+    const auto dataRemessa = get(raw("DATA_REMESSA_RAW")).asDate();
+    const auto emissao = get(raw("DATA_EMISSAO_RAW")).asDate();
+    const auto vencimentoAtual = get(raw("DATA_VENCIMENTO_RAW")).asDate();
     std::optional<DateTime> vencimento =
-        str("IMPRESSAO_VENCIMENTO_FAT") == "O" ? get("DATA_VENCIMENTO_ORIGINAL").asDate() : vencimentoAtual;
-    if (num("CODIGO_INTERNO") == 6) vencimento = DateTime::parse(trim(str("COMPLEMENTO")));
+        str(raw("IMPRESSAO_VENCIMENTO_FAT")) == "O" ? get(raw("DATA_VENCIMENTO_ORIGINAL")).asDate() : vencimentoAtual;
+    if (num(raw("CODIGO_INTERNO")) == 6) vencimento = DateTime::parse(trim(str(raw("COMPLEMENTO"))));
     const auto multaData = vencimento ? std::optional<DateTime>(vencimento->addDays(1)) : std::nullopt;
-    const auto descontoData = get("DATA_DESCONTO_RAW").asDate();
-    const auto notaData = get("DATA_EMISSAO_NOTA_RAW").asDate();
-    set("DATA_REMESSA", trim(dataRemessaBanco.asString()));
-    set("DATA_REMESSA_240", ddmmyyyy(dataRemessa));
-    set("DATA_HORA_REMESSA_240",
+    const auto descontoData = get(raw("DATA_DESCONTO_RAW")).asDate();
+    const auto notaData = get(raw("DATA_EMISSAO_NOTA_RAW")).asDate();
+    set(col("DATA_REMESSA"), trim(dataRemessaBanco.asString()));
+    set(col("DATA_REMESSA_240"), ddmmyyyy(dataRemessa));
+    set(col("DATA_HORA_REMESSA_240"),
         dataRemessa ? ddmmyyyy(dataRemessa) + two(dataRemessa->hour) + two(dataRemessa->minute) +
                           two(dataRemessa->second)
                     : std::string());
-    set("DATA_EMISSAO", ddmmyy(emissao));
-    set("DATA_EMISSAO_240", ddmmyyyy(emissao));
-    set("DATA_VENCIMENTO", ddmmyy(vencimento));
-    set("DATA_VENCIMENTO_240", ddmmyyyy(vencimento));
-    set("DATA_MULTA", ddmmyy(multaData));
-    set("DATA_MULTA_240", ddmmyyyy(multaData));
-    set("DATA_MORA", mora == 0 ? std::string("000000") : ddmmyy(vencimentoAtual));
-    set("DATA_DESCONTO", descontoData ? ddmmyy(descontoData) : std::string("000000"));
-    set("DATA_DESCONTO_240", descontoData ? ddmmyyyy(descontoData) : std::string("00000000"));
-    set("DATA_EMISSAO_NOTA", ddmmyyyy(notaData));
-    set("DATA_EMISSAO_NS", ddmmyy(notaData));
-    set("DATA_PROCESSAMENTO", today.br());
+    set(col("DATA_EMISSAO"), ddmmyy(emissao));
+    set(col("DATA_EMISSAO_240"), ddmmyyyy(emissao));
+    set(col("DATA_VENCIMENTO"), ddmmyy(vencimento));
+    set(col("DATA_VENCIMENTO_240"), ddmmyyyy(vencimento));
+    set(col("DATA_MULTA"), ddmmyy(multaData));
+    set(col("DATA_MULTA_240"), ddmmyyyy(multaData));
+    set(col("DATA_MORA"), mora == 0 ? std::string("000000") : ddmmyy(vencimentoAtual));
+    set(col("DATA_DESCONTO"), descontoData ? ddmmyy(descontoData) : std::string("000000"));
+    set(col("DATA_DESCONTO_240"), descontoData ? ddmmyyyy(descontoData) : std::string("00000000"));
+    set(col("DATA_EMISSAO_NOTA"), ddmmyyyy(notaData));
+    set(col("DATA_EMISSAO_NS"), ddmmyy(notaData));
+    set(col("DATA_PROCESSAMENTO"), processamento);
 
     // Counters, and the columns of the CobreBemX route
-    set("SEQUENCIAL_LINHA", zeroPad(std::to_string(i + 2), 6));
-    set("CODIGO_AGENCIA_PBX", textOrNull(get("CODIGO_AGENCIA")));
-    set("DIGITO_AGENCIAA_PBX", textOrNull(get("DIGITO_AGENCIA")));
-    set("CONTA_CORRENTEA_PBX", textOrNull(get("NUMERO_CONTA")));
-    set("DIGITO_CONTA_CORRENTEA_PBX", textOrNull(get("DIGITO_CONTA")));
-    set("DATA_REMESSA_CBX", dataRemessa ? Value(dataRemessa->dateOnly()) : Value());
-    set("DATA_EMISSAO_CBX", emissao ? Value(emissao->dateOnly()) : Value());
-    set("DATA_VENCIMENTO_CBX", vencimento ? Value(vencimento->dateOnly()) : Value());
+    set(col("SEQUENCIAL_LINHA"), zeroPad(std::to_string(i + 2), 6));
+    set(col("CODIGO_AGENCIA_PBX"), textOrNull(get(raw("CODIGO_AGENCIA"))));
+    set(col("DIGITO_AGENCIAA_PBX"), textOrNull(get(raw("DIGITO_AGENCIA"))));
+    set(col("CONTA_CORRENTEA_PBX"), textOrNull(get(raw("NUMERO_CONTA"))));
+    set(col("DIGITO_CONTA_CORRENTEA_PBX"), textOrNull(get(raw("DIGITO_CONTA"))));
+    set(col("DATA_REMESSA_CBX"), dataRemessa ? Value(dataRemessa->dateOnly()) : Value());
+    set(col("DATA_EMISSAO_CBX"), emissao ? Value(emissao->dateOnly()) : Value());
+    set(col("DATA_VENCIMENTO_CBX"), vencimento ? Value(vencimento->dateOnly()) : Value());
     built.push_back(std::move(vals));
   });
 
   // Aggregates over the whole row set, the same on every row.
-  const char* names[][2] = {{"QTDE_COBRANCA_SIMPLES", "VALOR_COBRANCA_SIMPLES"},
-                            {"QTDE_COBRANCA_CAUCIONADA", "VALOR_COBRANCA_CAUCIONADA"},
-                            {"QTDE_COBRANCA_DESCONTADA", "VALOR_COBRANCA_DESCONTADA"},
-                            {"QTDE_COBRANCA_VINCULADA", "VALOR_COBRANCA_VINCULADA"}};
+  std::sort(titles.begin(), titles.end());
+  titles.erase(std::unique(titles.begin(), titles.end()), titles.end());
+  constexpr std::size_t names[][2] = {{col("QTDE_COBRANCA_SIMPLES"), col("VALOR_COBRANCA_SIMPLES")},
+                                      {col("QTDE_COBRANCA_CAUCIONADA"), col("VALOR_COBRANCA_CAUCIONADA")},
+                                      {col("QTDE_COBRANCA_DESCONTADA"), col("VALOR_COBRANCA_DESCONTADA")},
+                                      {col("QTDE_COBRANCA_VINCULADA"), col("VALOR_COBRANCA_VINCULADA")}};
   const int kinds[] = {0, 1, 2, 4};
   std::vector<std::pair<std::size_t, Value>> aggregates = {
-      {at("QTD_TITULOS"), static_cast<double>(titles.size())},
-      {at("VALOR_TOTAL_TITULOS"), total},
-      {at("TOTAL_LINHAS"), zeroPad(std::to_string(built.size() + 2), 6)}};
+      {col("QTD_TITULOS"), static_cast<double>(titles.size())},
+      {col("VALOR_TOTAL_TITULOS"), total},
+      {col("TOTAL_LINHAS"), zeroPad(std::to_string(built.size() + 2), 6)}};
   for (int k = 0; k < 4; ++k) {
-    aggregates.emplace_back(at(names[k][0]), zeroPad(std::to_string(qtd[kinds[k]] * 3), 6));
-    aggregates.emplace_back(at(names[k][1]), amount(sum[kinds[k]], 17));
+    aggregates.emplace_back(names[k][0], zeroPad(std::to_string(qtd[kinds[k]] * 3), 6));
+    aggregates.emplace_back(names[k][1], amount(sum[kinds[k]], 17));
   }
   for (auto& vals : built) {
     for (const auto& [index, value] : aggregates) vals[index] = value;

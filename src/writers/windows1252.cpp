@@ -44,6 +44,13 @@ void appendWindows1252(std::string& out, std::string_view s, char replacement) {
   const auto* end = p + s.size();
   while (p < end) {
     const unsigned char b = *p;
+    if (b >= 0x20 && b < 0x7F) {
+      // A run of printable ASCII is the same bytes in this code page.
+      const auto* run = p;
+      while (p < end && *p >= 0x20 && *p < 0x7F) ++p;
+      out.append(reinterpret_cast<const char*>(run), static_cast<std::size_t>(p - run));
+      continue;
+    }
     if (b < 0x80) {
       out += encodeOne(b, replacement);
       ++p;
