@@ -104,7 +104,8 @@ class Db {
   // column names in upper case (as a Dataset keeps them); no row is kept.
   // For results too large to hold twice, such as the rows a remittance of a
   // hundred thousand titles is built from. `onRow` may run other statements
-  // on this connection.
+  // on this connection. On SQLite the cells are read straight from the
+  // engine (session/sqlite_rows.hpp), each typed as query() types it.
   using RowHandler = std::function<void(const std::vector<std::string>& names, const std::vector<Value>& row)>;
   void each(std::string_view sql, const Params& params, const RowHandler& onRow);
   // Runs a script of ';'-separated statements (schema files).
