@@ -5,6 +5,8 @@
 #include <cstdint>
 #include <stdexcept>
 
+#include "session/text.hpp"
+
 namespace cobranca::cli {
 namespace {
 
@@ -197,34 +199,6 @@ SpooledJsonRows::SpooledJsonRows(std::vector<std::string> names) : names_(std::m
 
 namespace {
 
-// Length of the well-formed UTF-8 sequence at s[i] (0 when it is not one:
-// overlong forms, surrogates and code points past U+10FFFF included), the
-// same bytes the JSON library accepts as text.
-std::size_t utf8Sequence(std::string_view s, std::size_t i) {
-  const auto at = [&](std::size_t k) { return static_cast<unsigned char>(s[k]); };
-  const unsigned char c = at(i);
-  if (c < 0x80) return 1;
-  std::size_t n = 0;
-  unsigned char lo = 0x80, hi = 0xBF;
-  if (c >= 0xC2 && c <= 0xDF) n = 2;
-  else if (c >= 0xE0 && c <= 0xEF) {
-    n = 3;
-    if (c == 0xE0) lo = 0xA0;
-    if (c == 0xED) hi = 0x9F;
-  } else if (c >= 0xF0 && c <= 0xF4) {
-    n = 4;
-    if (c == 0xF0) lo = 0x90;
-    if (c == 0xF4) hi = 0x8F;
-  } else {
-    return 0;
-  }
-  if (i + n > s.size()) return 0;
-  if (at(i + 1) < lo || at(i + 1) > hi) return 0;
-  for (std::size_t k = 2; k < n; ++k)
-    if (at(i + k) < 0x80 || at(i + k) > 0xBF) return 0;
-  return n;
-}
-
 // Well-formed text as dump() writes it without forcing ASCII: quotes,
 // backslashes and control characters escaped, everything else as it is.
 // False (and nothing written) when the text is not well-formed UTF-8.
@@ -235,7 +209,7 @@ bool appendJsonText(std::string& out, std::string_view s) {
   for (std::size_t i = 0; i < s.size();) {
     const unsigned char c = static_cast<unsigned char>(s[i]);
     if (c >= 0x80) {
-      const std::size_t n = utf8Sequence(s, i);
+      const std::size_t n = utf8::sequenceLength(s, i);
       if (!n) {
         out.resize(start);
         return false;

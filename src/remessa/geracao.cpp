@@ -107,12 +107,11 @@ const Value& GeracaoRemessa::lote(std::string_view campo) const { return tela_.r
 void GeracaoRemessa::marcaAdvertencias(const std::vector<double>& sequenciais) {
   Dataset& instrucoes = tela_.Q_InstrucaoTitulo;
   if (sequenciais.empty() || instrucoes.empty()) return;
-  const int coluna = instrucoes.indexOf("SEQUENCIAL_INSTRUCAO_RECEBER");
-  if (coluna < 0) throw std::out_of_range("Field 'SEQUENCIAL_INSTRUCAO_RECEBER' not found");
+  const std::size_t coluna = instrucoes.fieldIndex("SEQUENCIAL_INSTRUCAO_RECEBER");
   const std::set<double> marcar(sequenciais.begin(), sequenciais.end());
   std::optional<std::size_t> ultima;
   for (std::size_t k = 0; k < instrucoes.size(); ++k) {
-    const double chave = instrucoes.row(k)[static_cast<std::size_t>(coluna)].asDouble();
+    const double chave = instrucoes.row(k)[coluna].asDouble();
     if (!marcar.count(chave)) continue;
     instrucoes.moveTo(k);
     instrucoes.edit();
@@ -372,10 +371,9 @@ void GeracaoRemessa::AtualizaTipoRemessaTitulos() {
   const Dataset& instrucoes = tela_.Q_InstrucaoTitulo;
   std::set<long long> titulos;
   if (!instrucoes.empty()) {
-    const int coluna = instrucoes.indexOf("SEQUENCIAL_TITULO_RECEBER");
-    if (coluna < 0) throw std::out_of_range("Field 'SEQUENCIAL_TITULO_RECEBER' not found");
+    const std::size_t coluna = instrucoes.fieldIndex("SEQUENCIAL_TITULO_RECEBER");
     for (std::size_t i = 0; i < instrucoes.size(); ++i)
-      titulos.insert(instrucoes.row(i)[static_cast<std::size_t>(coluna)].asInt());
+      titulos.insert(instrucoes.row(i)[coluna].asInt());
   }
   constexpr std::size_t kLote = 1000;
   Transaction tx(db_);

@@ -59,6 +59,12 @@ int Dataset::indexOf(std::string_view name) const {
   return it == index_.end() ? -1 : it->second;
 }
 
+std::size_t Dataset::fieldIndex(std::string_view name) const {
+  const int i = indexOf(name);
+  if (i < 0) throw std::out_of_range("Field '" + std::string(name) + "' not found");
+  return static_cast<std::size_t>(i);
+}
+
 int Dataset::addField(std::string_view name) {
   std::string key = upperAscii(name);
   if (auto it = index_.find(key); it != index_.end()) return it->second;
@@ -123,10 +129,9 @@ void Dataset::clear() {
 const Value& Dataset::operator[](std::string_view name) const { return at(cur_, name); }
 
 const Value& Dataset::at(std::size_t row, std::string_view name) const {
-  const int i = indexOf(name);
-  if (i < 0) throw std::out_of_range("Field '" + std::string(name) + "' not found");
+  const std::size_t i = fieldIndex(name);
   if (row >= count_) throw std::out_of_range("No current record for field '" + std::string(name) + "'");
-  return cells(row)[static_cast<std::size_t>(i)];
+  return cells(row)[i];
 }
 
 void Dataset::append() {
@@ -146,9 +151,7 @@ void Dataset::edit() {
 
 void Dataset::set(std::string_view name, Value v) {
   if (!editing()) edit();
-  int i = indexOf(name);
-  if (i < 0) throw std::out_of_range("Field '" + std::string(name) + "' not found");
-  cells(cur_)[static_cast<std::size_t>(i)] = std::move(v);
+  cells(cur_)[fieldIndex(name)] = std::move(v);
 }
 
 void Dataset::setField(std::size_t index, Value v) {

@@ -7,12 +7,12 @@
 // blocks of a few hundred rows, so a table of 100 000 rows makes a few
 // hundred allocations, not one per row, and never moves its rows to grow.
 #include <functional>
-#include <map>
 #include <memory>
 #include <span>
 #include <stdexcept>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <vector>
 
 #include "session/value.hpp"
@@ -33,6 +33,8 @@ class Dataset {
   const std::vector<std::string>& fieldNames() const { return names_; }
   bool hasField(std::string_view name) const { return indexOf(name) >= 0; }
   int indexOf(std::string_view name) const;
+  // The same, for a field that must be there (throws when it is not).
+  std::size_t fieldIndex(std::string_view name) const;
   int addField(std::string_view name);  // idempotent; returns the index
 
   // Rows
@@ -78,7 +80,12 @@ class Dataset {
   void eraseRow(std::size_t row);
 
   std::vector<std::string> names_;
-  std::map<std::string, int, std::less<>> index_;  // upper-case names
+  // Upper-case names, hashed: rules read columns by name for every record.
+  struct NameHash {
+    using is_transparent = void;
+    std::size_t operator()(std::string_view s) const { return std::hash<std::string_view>{}(s); }
+  };
+  std::unordered_map<std::string, int, NameHash, std::equal_to<>> index_;
   std::vector<std::unique_ptr<Value[]>> blocks_;   // kBlockRows rows of names_.size() cells each
   std::size_t count_ = 0;
   std::size_t cur_ = 0;

@@ -207,6 +207,11 @@ std::vector<std::string> SeparaValores(std::string_view text, std::string_view s
 
 namespace utf8 {
 
+std::size_t sequenceLength(std::string_view text, std::size_t i) {
+  std::size_t len;
+  return nextCodePoint(text, i, len) == kInvalid ? 0 : len;
+}
+
 void append(std::string& out, char32_t cp) {
   if (cp < 0x80) {
     out += static_cast<char>(cp);

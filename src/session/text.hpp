@@ -46,6 +46,10 @@ std::string SubstituiTodos(std::string_view text, std::string_view piece, std::s
 std::vector<std::string> SeparaValores(std::string_view text, std::string_view separators);
 
 namespace utf8 {
+// Length of the well-formed UTF-8 sequence at text[i], or 0 when there is
+// none there (overlong forms, surrogates, values past U+10FFFF, a sequence
+// cut short).
+std::size_t sequenceLength(std::string_view text, std::size_t i);
 // Code points of a UTF-8 text; a byte that starts no valid sequence becomes
 // U+FFFD.
 std::u32string decode(std::string_view text);
