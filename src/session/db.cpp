@@ -346,6 +346,7 @@ void* Db::sqliteHandle() {
 }
 
 Dataset Db::query(std::string_view sqlText, const Params& params) {
+  if (conn_.engine == Engine::sqlite) return sqliteQuery(sqliteHandle(), sqlText, params);
   return guarded([&] {
     Binder binder;
     soci::row r;

@@ -96,6 +96,9 @@ class Db {
   const ConnectionInfo& connection() const { return conn_; }
   soci::session& session() { return *sql_; }
 
+  // On SQLite, query() and each() read cells straight from the engine
+  // (session/sqlite_rows.hpp), typed by their declared types as the access
+  // layer types them.
   Dataset query(std::string_view sql, const Params& params = {});
   long long exec(std::string_view sql, const Params& params = {});
   // First column of the first row, or null when there is no row.
@@ -104,8 +107,7 @@ class Db {
   // column names in upper case (as a Dataset keeps them); no row is kept.
   // For results too large to hold twice, such as the rows a remittance of a
   // hundred thousand titles is built from. `onRow` may run other statements
-  // on this connection. On SQLite the cells are read straight from the
-  // engine (session/sqlite_rows.hpp), each typed as query() types it.
+  // on this connection.
   using RowHandler = std::function<void(const std::vector<std::string>& names, const std::vector<Value>& row)>;
   void each(std::string_view sql, const Params& params, const RowHandler& onRow);
   // Runs a script of ';'-separated statements (schema files).

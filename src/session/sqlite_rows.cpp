@@ -8,6 +8,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <string>
+#include <span>
 #include <vector>
 
 namespace cobranca {
@@ -193,23 +194,26 @@ DateTime sqliteDateFromText(const char* text) {
                   static_cast<int>(rest / 60 % 60), static_cast<int>(rest % 60)};
 }
 
-void eachSqliteRow(void* handle, std::string_view sql, const Params& params, const Db::RowHandler& onRow) {
+namespace {
+
+// Runs `sql` and hands the upper-cased column names once, then each row.
+template <class OnNames, class OnRow>
+void readRows(void* handle, std::string_view sql, const Params& params, OnNames&& onNames, OnRow&& onRow) {
   auto* db = static_cast<sqlite3*>(handle);
   Statement st(db, sql);
   for (const Param& p : params) st.bind(p);
+  const int n = sqlite3_column_count(st.get());
   std::vector<std::string> names;
+  names.reserve(static_cast<std::size_t>(n));
+  for (int c = 0; c < n; ++c) names.push_back(upperAscii(sqlite3_column_name(st.get(), c)));
+  onNames(names);
   std::vector<Kind> kinds;
   std::vector<Value> values;
+  values.reserve(static_cast<std::size_t>(n));
   while (st.step()) {
-    const int n = sqlite3_column_count(st.get());
-    if (kinds.empty()) {
-      for (int c = 0; c < n; ++c) {
-        names.push_back(upperAscii(sqlite3_column_name(st.get(), c)));
-        kinds.push_back(kindOf(st.get(), c));
-      }
-    }
+    if (kinds.empty())
+      for (int c = 0; c < n; ++c) kinds.push_back(kindOf(st.get(), c));
     values.clear();
-    values.reserve(static_cast<std::size_t>(n));
     {
       // The connection's lock taken once for the row: each read of a cell
       // takes it again, and taking a lock this thread already holds costs
@@ -219,6 +223,24 @@ void eachSqliteRow(void* handle, std::string_view sql, const Params& params, con
     }
     onRow(names, values);
   }
+}
+
+}  // namespace
+
+void eachSqliteRow(void* handle, std::string_view sql, const Params& params, const Db::RowHandler& onRow) {
+  readRows(handle, sql, params, [](const std::vector<std::string>&) {}, onRow);
+}
+
+Dataset sqliteQuery(void* handle, std::string_view sql, const Params& params) {
+  Dataset ds;
+  readRows(
+      handle, sql, params,
+      [&](const std::vector<std::string>& names) {
+        for (const auto& name : names) ds.addField(name);
+      },
+      [&](const std::vector<std::string>&, const std::vector<Value>& row) { ds.appendRow(std::span<const Value>(row)); });
+  ds.first();
+  return ds;
 }
 
 }  // namespace cobranca

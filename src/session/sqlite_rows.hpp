@@ -1,11 +1,12 @@
 #pragma once
-// Rows of a large SQLite result read straight from the engine, for
+// Rows of a SQLite result read straight from the engine, for Db::query and
 // Db::each: a remittance of a hundred thousand titles reads some hundred
 // columns per row, and going through the general access layer copied every
-// text three times.
+// text three times. The access layer's own date reading also ran past the
+// end of a short text stored in a date column ("12").
 //
-// Each column reads as the access layer reads it (session/soci_cells.hpp),
-// so both paths give the same values: the column's declared type picks the
+// Each column reads as the access layer reads it on the other engine's
+// path (session/soci_cells.hpp): the column's declared type picks the
 // kind (INTEGER a 32-bit integer, BIGINT a 64-bit one, NUMERIC a double,
 // DATE a date, VARCHAR and an expression without a declared type a text);
 // a declared type it does not know (TIMESTAMP) takes the kind of the first
@@ -20,6 +21,10 @@ namespace cobranca {
 // (":NAME") and hands each row to `onRow`. Throws DbError with the engine's
 // message.
 void eachSqliteRow(void* handle, std::string_view sql, const Params& params, const Db::RowHandler& onRow);
+
+// The same rows as a table, standing on its first row; a result without rows
+// still names its columns.
+Dataset sqliteQuery(void* handle, std::string_view sql, const Params& params);
 
 // A date as the access layer reads it from text: "yyyy-mm-dd", "yyyy-mm-dd
 // hh:mm:ss" or "hh:mm:ss", out-of-range parts carried over (Feb 30 is
