@@ -1,8 +1,10 @@
 #include "output.hpp"
 
 #include <algorithm>
+#include <array>
 #include <charconv>
 #include <cstdint>
+#include <cstring>
 #include <stdexcept>
 
 #include "session/text.hpp"
@@ -142,6 +144,21 @@ void RowSpool::replay(const std::function<void(std::string_view)>& each) {
   std::fseek(file_, 0, SEEK_END);
 }
 
+void RowSpool::writeRaw(std::string_view bytes) {
+  if (!bytes.empty() && std::fwrite(bytes.data(), 1, bytes.size(), file_) != bytes.size())
+    throw std::runtime_error("Não foi possível gravar o arquivo temporário das linhas.");
+}
+
+void RowSpool::copyTo(std::ostream& out) {
+  std::fflush(file_);
+  std::rewind(file_);
+  std::string piece(1u << 20, '\0');
+  std::size_t n = 0;
+  while ((n = std::fread(piece.data(), 1, piece.size(), file_)) > 0) out.write(piece.data(), static_cast<std::streamsize>(n));
+  if (std::ferror(file_)) throw std::runtime_error("Não foi possível ler o arquivo temporário das linhas.");
+  std::fseek(file_, 0, SEEK_END);
+}
+
 SpooledTable::SpooledTable(std::vector<std::string> names)
     : names_(std::move(names)), width_(names_.size()), filled_(names_.size()) {
   for (std::size_t c = 0; c < names_.size(); ++c) width_[c] = displayWidth(forTerminal(names_[c]));
@@ -194,7 +211,8 @@ SpooledJsonRows::SpooledJsonRows(std::vector<std::string> names) : names_(std::m
   order_.erase(std::unique(order_.begin(), order_.end(),
                            [&](std::size_t a, std::size_t b) { return names_[a] == names_[b]; }),
                order_.end());
-  for (std::size_t c : order_) keys_.push_back("      " + nlohmann::json(names_[c]).dump() + ": ");
+  for (std::size_t c : order_)
+    keys_.push_back((keys_.empty() ? "      " : ",\n      ") + nlohmann::json(names_[c]).dump() + ": ");
 }
 
 namespace {
@@ -202,50 +220,70 @@ namespace {
 // Well-formed text as dump() writes it without forcing ASCII: quotes,
 // backslashes and control characters escaped, everything else as it is.
 // False (and nothing written) when the text is not well-formed UTF-8.
-bool appendJsonText(std::string& out, std::string_view s) {
+bool appendJsonText(JsonBuffer& out, std::string_view s) {
   static const char* hex = "0123456789abcdef";
-  const std::size_t start = out.size();
-  out += '"';
+  // Printable ASCII other than the quote and the backslash goes as it is:
+  // nearly every byte of a bank's text, copied a run at a time.
+  static constexpr auto plain = [] {
+    std::array<bool, 256> t{};
+    for (int c = 0x20; c < 0x7F; ++c) t[static_cast<std::size_t>(c)] = c != '"' && c != '\\';
+    return t;
+  }();
+  char* at = out.room(2 + 6 * s.size());  // no byte takes more than a six-character escape
+  *at++ = '"';
   for (std::size_t i = 0; i < s.size();) {
+    std::size_t run = i;
+    while (run < s.size() && plain[static_cast<unsigned char>(s[run])]) ++run;
+    std::memcpy(at, s.data() + i, run - i);
+    at += run - i;
+    i = run;
+    if (i == s.size()) break;
     const unsigned char c = static_cast<unsigned char>(s[i]);
     if (c >= 0x80) {
       const std::size_t n = utf8::sequenceLength(s, i);
-      if (!n) {
-        out.resize(start);
-        return false;
-      }
-      out.append(s.data() + i, n);
+      if (!n) return false;
+      std::memcpy(at, s.data() + i, n);
+      at += n;
       i += n;
       continue;
     }
+    const char* escape = nullptr;
     switch (c) {
-      case '"': out += "\\\""; break;
-      case '\\': out += "\\\\"; break;
-      case '\b': out += "\\b"; break;
-      case '\f': out += "\\f"; break;
-      case '\n': out += "\\n"; break;
-      case '\r': out += "\\r"; break;
-      case '\t': out += "\\t"; break;
-      default:
-        if (c < 0x20) {
-          out += "\\u00";
-          out += hex[c >> 4];
-          out += hex[c & 15];
-        } else {
-          out += static_cast<char>(c);
-        }
+      case '"': escape = "\\\""; break;
+      case '\\': escape = "\\\\"; break;
+      case '\b': escape = "\\b"; break;
+      case '\f': escape = "\\f"; break;
+      case '\n': escape = "\\n"; break;
+      case '\r': escape = "\\r"; break;
+      case '\t': escape = "\\t"; break;
+      default: break;
+    }
+    if (escape) {
+      *at++ = escape[0];
+      *at++ = escape[1];
+    } else if (c < 0x20) {
+      std::memcpy(at, "\\u00", 4);
+      at[4] = hex[c >> 4];
+      at[5] = hex[c & 15];
+      at += 6;
+    } else {
+      *at++ = static_cast<char>(c);  // DEL
     }
     ++i;
   }
-  out += '"';
+  *at++ = '"';
+  out.done(at);
   return true;
 }
 
-void appendDigits(std::string& out, int v, int width) {
+// `v` in `width` digits at least, zeros in front.
+char* putDigits(char* at, int v, int width) {
   char buf[12];
   const auto r = std::to_chars(buf, buf + sizeof buf, v);
-  out.append(static_cast<std::size_t>(std::max(0, width - static_cast<int>(r.ptr - buf))), '0');
-  out.append(buf, r.ptr);
+  const int n = static_cast<int>(r.ptr - buf);
+  for (int i = n; i < width; ++i) *at++ = '0';
+  std::memcpy(at, buf, static_cast<std::size_t>(n));
+  return at + n;
 }
 
 bool twoDigits(const DateTime& d) {
@@ -257,14 +295,13 @@ bool twoDigits(const DateTime& d) {
 // One cell as dump(2) writes it: the common kinds (null, whole numbers,
 // dates, well-formed text) by hand, which a return of 100 000 rows needs
 // four million times; anything else through the JSON library.
-void appendJson(std::string& out, const Value& v) {
+void appendJson(JsonBuffer& out, const Value& v) {
   auto whole = [&](long long n) {
-    char buf[24];
-    const auto r = std::to_chars(buf, buf + sizeof buf, n);
-    out.append(buf, r.ptr);
+    char* at = out.room(24);
+    out.done(std::to_chars(at, at + 24, n).ptr);
   };
   if (v.isNull()) {
-    out += "null";
+    out.append("null");
   } else if (v.isInt()) {
     whole(v.asInt());
   } else if (v.isDouble() && v.asDouble() < 9e15 && v.asDouble() > -9e15 &&
@@ -273,35 +310,41 @@ void appendJson(std::string& out, const Value& v) {
   } else if (v.isText() && appendJsonText(out, v.textView())) {
   } else if (const auto d = v.isDate() ? v.asDate() : std::nullopt; d && d->year >= 0 && d->year <= 9999 &&
                                                                       twoDigits(*d)) {
-    // yyyy-mm-dd, then Thh:mm:ss when the date has a time.
+    // "yyyy-mm-dd", then Thh:mm:ss when the date has a time.
     const int parts[] = {d->year, d->month, d->day, d->hour, d->minute, d->second};
     const std::string_view separators = "--T::";
-    out += '"';
+    char* at = out.room(24);
+    *at++ = '"';
     for (std::size_t i = 0; i < (d->hasTime() ? 6u : 3u); ++i) {
-      if (i) out += separators[i - 1];
-      appendDigits(out, parts[i], i ? 2 : 4);
+      if (i) *at++ = separators[i - 1];
+      at = putDigits(at, parts[i], i ? 2 : 4);
     }
-    out += '"';
+    *at++ = '"';
+    out.done(at);
   } else {
-    out += toJson(v).dump(2, ' ', false, nlohmann::json::error_handler_t::replace);
+    out.append(toJson(v).dump(2, ' ', false, nlohmann::json::error_handler_t::replace));
   }
 }
 
 }  // namespace
 
 void SpooledJsonRows::add(const std::vector<Value>& row) {
-  // Only the values are kept, each as dump() writes it, one per line (a
-  // JSON value never holds a line break of its own): the keys and the
-  // indentation, most of each row's text, are put back when it is printed.
-  // Text from a bank's file is never allowed to make it fail.
-  text_.clear();
+  // Each row is kept as the answer prints it, keys and indentation
+  // included, so printing is copying. Text from a bank's file is never
+  // allowed to make it fail.
+  text_.append(rows_ ? ",\n    {\n" : "    {\n");
   for (std::size_t k = 0; k < order_.size(); ++k) {
     const std::size_t c = order_[k];
-    if (k) text_ += '\n';
+    text_.append(keys_[k]);  // with the comma and line break after the cell before
     if (c < row.size()) appendJson(text_, row[c]);
-    else text_ += "null";
+    else text_.append("null");
   }
-  write(text_);
+  text_.append("\n    }");
+  // Written a megabyte at a time.
+  if (text_.size() >= (1u << 20)) {
+    writeRaw(text_.view());
+    text_.clear();
+  }
   ++rows_;
 }
 
@@ -310,28 +353,10 @@ void SpooledJsonRows::print(std::ostream& out) {
     out << "[]";
     return;
   }
+  writeRaw(text_.view());
+  text_.clear();
   out << "[\n";
-  bool first = true;
-  // Rows go out in pieces of a megabyte, not a few kilobytes at a time.
-  std::string object;
-  replay([&](std::string_view values) {
-    if (object.size() >= (1u << 20)) {
-      out.write(object.data(), static_cast<std::streamsize>(object.size()));
-      object.clear();
-    }
-    // The row object as dump(2) writes it inside the answer.
-    object += first ? "    {\n" : ",\n    {\n";
-    first = false;
-    for (std::size_t k = 0; k < keys_.size(); ++k) {
-      const std::size_t end = std::min(values.find('\n'), values.size());
-      object += keys_[k];
-      object += values.substr(0, end);
-      object += k + 1 < keys_.size() ? ",\n" : "\n";
-      values.remove_prefix(std::min(end + 1, values.size()));
-    }
-    object += "    }";
-  });
-  out.write(object.data(), static_cast<std::streamsize>(object.size()));
+  copyTo(out);
   out << "\n  ]";
 }
 

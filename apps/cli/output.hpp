@@ -3,11 +3,14 @@
 // scripts (keys are the column names, numbers as numbers, dates ISO 8601).
 #include <nlohmann/json.hpp>
 
+#include <algorithm>
 #include <cstdio>
+#include <cstring>
 #include <functional>
 #include <vector>
 #include <ostream>
 #include <string>
+#include <string_view>
 
 #include "session/dataset.hpp"
 
@@ -37,6 +40,10 @@ class RowSpool {
   void write(std::string_view bytes);
   // Reads everything back: `each` gets what every write() wrote, in order.
   void replay(const std::function<void(std::string_view)>& each);
+  // Bytes without a frame, and all of them copied out, for a spool that
+  // keeps its rows exactly as they are printed.
+  void writeRaw(std::string_view bytes);
+  void copyTo(std::ostream& out);
   std::size_t rows_ = 0;
 
  private:
@@ -56,6 +63,32 @@ class SpooledTable : public RowSpool {
   std::vector<bool> filled_;
 };
 
+// Text written through a cursor: room is made once for the most a piece
+// can take, then its bytes go in without a check each (four million cells
+// of a large return).
+class JsonBuffer {
+ public:
+  std::string_view view() const { return {bytes_.data(), used_}; }
+  std::size_t size() const { return used_; }
+  void clear() { used_ = 0; }
+  // At least `n` free bytes from the returned cursor on.
+  char* room(std::size_t n) {
+    if (bytes_.size() - used_ < n) bytes_.resize(std::max(bytes_.size() * 2, used_ + n));
+    return bytes_.data() + used_;
+  }
+  // Keeps what was written up to `end` (a cursor from room()).
+  void done(const char* end) { used_ = static_cast<std::size_t>(end - bytes_.data()); }
+  void append(std::string_view s) {
+    char* at = room(s.size());
+    std::memcpy(at, s.data(), s.size());
+    done(at + s.size());
+  }
+
+ private:
+  std::string bytes_;
+  std::size_t used_ = 0;
+};
+
 // The rows as the elements of a JSON array, each as toJson of a one-row
 // Dataset would give it, pretty-printed two levels deep (an array under a
 // key of the top object).
@@ -69,8 +102,8 @@ class SpooledJsonRows : public RowSpool {
  private:
   std::vector<std::string> names_;
   std::vector<std::size_t> order_;  // the columns in the order of their names
-  std::vector<std::string> keys_;   // each one's key, indented
-  std::string text_;
+  std::vector<std::string> keys_;   // each one's key, indented (after the first, behind ",\n")
+  JsonBuffer text_;
 };
 
 // A table for a person, or the rows as a JSON array.

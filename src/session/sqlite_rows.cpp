@@ -163,7 +163,39 @@ class Statement {
 
 }  // namespace
 
+namespace {
+
+bool digits(const char* at, int n, int& value) {
+  value = 0;
+  for (int i = 0; i < n; ++i) {
+    if (at[i] < '0' || at[i] > '9') return false;
+    value = value * 10 + (at[i] - '0');
+  }
+  return true;
+}
+
+// "yyyy-mm-dd" or "yyyy-mm-dd hh:mm:ss", a valid day and time: what the
+// tables hold nearly always, read without the general rule's arithmetic.
+bool plainDate(const char* text, DateTime& out) {
+  const std::size_t n = std::strlen(text);
+  if (n != 10 && n != 19) return false;
+  if (text[4] != '-' || text[7] != '-') return false;
+  if (!digits(text, 4, out.year) || !digits(text + 5, 2, out.month) || !digits(text + 8, 2, out.day)) return false;
+  out.hour = out.minute = out.second = 0;
+  if (n == 19 && (text[10] != ' ' || text[13] != ':' || text[16] != ':' || !digits(text + 11, 2, out.hour) ||
+                  !digits(text + 14, 2, out.minute) || !digits(text + 17, 2, out.second)))
+    return false;
+  static constexpr int kDays[] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
+  if (out.month < 1 || out.month > 12 || out.day < 1) return false;
+  const bool leap = (out.year % 4 == 0 && out.year % 100 != 0) || out.year % 400 == 0;
+  const int days = kDays[out.month - 1] + (out.month == 2 && leap ? 1 : 0);
+  return out.day <= days && out.hour < 24 && out.minute < 60 && out.second < 60;
+}
+
+}  // namespace
+
 DateTime sqliteDateFromText(const char* text) {
+  if (DateTime d; plainDate(text, d)) return d;
   const char* from = text;
   const char* end = text + std::strlen(text);
   int year = 1900, month = 1, day = 1, hour = 0, minute = 0, second = 0;

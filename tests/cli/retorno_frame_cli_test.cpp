@@ -226,15 +226,21 @@ TEST(RetornoCli, EncodingsInJson) {
 TEST(RetornoCli, JsonAnswerIsPrintedAsTheJsonLibraryPrintsIt) {
   const std::string texts[] = {"A\"B\\C", "TAB\tCR\x01\x1f", "A\x7f", "A\xC7\xC3O", "\x80\x9F", "/*"};
   TempDir dir;
-  std::vector<std::string> lines = test::bradescoFile(static_cast<int>(std::size(texts)));
-  for (std::size_t i = 0; i < std::size(texts); ++i) lines[i + 1].replace(37, 25, (texts[i] + std::string(25, ' ')).substr(0, 25));
+  // Enough rows for the answer to be written in many pieces, each text
+  // coming back every few rows.
+  const int records = 2500;
+  std::vector<std::string> lines = test::bradescoFile(records);
+  for (int i = 0; i < records; ++i)
+    lines[static_cast<std::size_t>(i) + 1].replace(
+        37, 25, (texts[static_cast<std::size_t>(i) % std::size(texts)] + std::string(25, ' ')).substr(0, 25));
   const fs::path file = dir.write("r.ret", joined(lines));
   const auto r = runCli("--json retorno importar --leitor bradesco --sem-consultas --arquivo " + shellQuoted(file));
   ASSERT_EQ(r.status, 0) << r.err;
   const auto j = nlohmann::json::parse(r.out);
-  ASSERT_EQ(j["linhas"].size(), std::size(texts));
+  ASSERT_EQ(j["linhas"].size(), static_cast<std::size_t>(records));
   EXPECT_EQ(j["linhas"][0]["SEU_NUMERO"], "A\"B\\C");
   EXPECT_EQ(j["linhas"][3]["SEU_NUMERO"], "A\u00C7\u00C3O");
+  EXPECT_EQ(j["linhas"][records - 1]["LINHA"], records);  // in the order of the file
   std::string printed = r.out;
   while (!printed.empty() && printed.back() == '\n') printed.pop_back();
   EXPECT_EQ(printed, j.dump(2, ' ', false, nlohmann::json::error_handler_t::replace));
