@@ -240,7 +240,7 @@ TEST(RetornoCli, JsonAnswerIsPrintedAsTheJsonLibraryPrintsIt) {
   ASSERT_EQ(j["linhas"].size(), static_cast<std::size_t>(records));
   EXPECT_EQ(j["linhas"][0]["SEU_NUMERO"], "A\"B\\C");
   EXPECT_EQ(j["linhas"][3]["SEU_NUMERO"], "A\u00C7\u00C3O");
-  EXPECT_EQ(j["linhas"][records - 1]["LINHA"], records);  // in the order of the file
+  EXPECT_EQ(j["linhas"][records - 1]["LINHA"], records + 1);  // the last line before the trailer
   std::string printed = r.out;
   while (!printed.empty() && printed.back() == '\n') printed.pop_back();
   EXPECT_EQ(printed, j.dump(2, ' ', false, nlohmann::json::error_handler_t::replace));
