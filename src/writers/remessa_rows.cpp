@@ -531,7 +531,6 @@ Dataset qryRemessaCNAB400(Db& db, long long codigoBanco, double sequencialRemess
   double sum[5] = {0, 0, 0, 0, 0};
   RoutineCache routines(db);
   const InstrucoesDoLote lote(db, sequencialRemessa);
-  std::vector<std::vector<Value>> built;
   std::vector<std::size_t> rawAt;  // kRawColumns' positions in the query's result
   const std::string processamento = today.br();
 
@@ -547,7 +546,7 @@ Dataset qryRemessaCNAB400(Db& db, long long codigoBanco, double sequencialRemess
         rawAt.push_back(static_cast<std::size_t>(found - rawNames.begin()));
       }
     }
-    const std::size_t i = built.size();
+    const std::size_t i = out.size();
     auto get = [&](std::size_t c) -> const Value& { return rawRow[rawAt[c]]; };
     auto str = [&](std::size_t c) { return get(c).asString(); };
     auto num = [&](std::size_t c) { return get(c).asDouble(); };
@@ -773,7 +772,7 @@ Dataset qryRemessaCNAB400(Db& db, long long codigoBanco, double sequencialRemess
     set(col("DATA_REMESSA_CBX"), dataRemessa ? Value(dataRemessa->dateOnly()) : Value());
     set(col("DATA_EMISSAO_CBX"), emissao ? Value(emissao->dateOnly()) : Value());
     set(col("DATA_VENCIMENTO_CBX"), vencimento ? Value(vencimento->dateOnly()) : Value());
-    built.push_back(std::move(vals));
+    out.appendRow(std::move(vals));
   });
 
   // Aggregates over the whole row set, the same on every row.
@@ -787,15 +786,13 @@ Dataset qryRemessaCNAB400(Db& db, long long codigoBanco, double sequencialRemess
   std::vector<std::pair<std::size_t, Value>> aggregates = {
       {col("QTD_TITULOS"), static_cast<double>(titles.size())},
       {col("VALOR_TOTAL_TITULOS"), total},
-      {col("TOTAL_LINHAS"), zeroPad(std::to_string(built.size() + 2), 6)}};
+      {col("TOTAL_LINHAS"), zeroPad(std::to_string(out.size() + 2), 6)}};
   for (int k = 0; k < 4; ++k) {
     aggregates.emplace_back(names[k][0], zeroPad(std::to_string(qtd[kinds[k]] * 3), 6));
     aggregates.emplace_back(names[k][1], amount(sum[kinds[k]], 17));
   }
-  for (auto& vals : built) {
-    for (const auto& [index, value] : aggregates) vals[index] = value;
-    out.appendRow(std::move(vals));
-  }
+  for (std::size_t row = 0; row < out.size(); ++row)
+    for (const auto& [index, value] : aggregates) out.setAt(row, index, value);
   out.first();
   return out;
 }
