@@ -5,12 +5,13 @@
 // text three times. The access layer's own date reading also ran past the
 // end of a short text stored in a date column ("12").
 //
-// Each column reads as the access layer reads it on the other engine's
-// path (session/soci_cells.hpp): the column's declared type picks the
-// kind (INTEGER a 32-bit integer, BIGINT a 64-bit one, NUMERIC a double,
-// DATE a date, VARCHAR and an expression without a declared type a text);
-// a declared type it does not know (TIMESTAMP) takes the kind of the first
-// row's value. Every cell is then converted by the engine to that kind.
+// Each column reads as the access layer reads a SQLite column, so prepared
+// statements, which still go through it, read the same values: the
+// column's declared type picks the kind (INTEGER a 32-bit integer, BIGINT a
+// 64-bit one, NUMERIC a double, DATE a date, VARCHAR and an expression
+// without a declared type a text); a declared type it does not know
+// (TIMESTAMP) takes the kind of the first row's value. Every cell is then
+// converted by the engine to that kind.
 #include <string_view>
 
 #include "session/db.hpp"
