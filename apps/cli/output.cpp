@@ -125,9 +125,8 @@ RowSpool::~RowSpool() { std::fclose(file_); }
 
 void RowSpool::write(std::string_view bytes) {
   const auto n = static_cast<std::uint32_t>(bytes.size());
-  if (std::fwrite(&n, sizeof n, 1, file_) != 1 ||
-      (n && std::fwrite(bytes.data(), 1, bytes.size(), file_) != bytes.size()))
-    throw std::runtime_error("Não foi possível gravar o arquivo temporário das linhas.");
+  writeRaw(std::string_view(reinterpret_cast<const char*>(&n), sizeof n));
+  writeRaw(bytes);
 }
 
 void RowSpool::replay(const std::function<void(std::string_view)>& each) {

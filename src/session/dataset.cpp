@@ -156,8 +156,7 @@ void Dataset::set(std::string_view name, Value v) {
 
 void Dataset::setField(std::size_t index, Value v) {
   if (!editing()) edit();
-  if (index >= names_.size()) throw std::out_of_range("Field index " + std::to_string(index) + " not found");
-  cells(cur_)[index] = std::move(v);
+  setAt(cur_, index, std::move(v));
 }
 
 void Dataset::setAt(std::size_t row, std::size_t index, Value v) {

@@ -185,11 +185,7 @@ bool plainDate(const char* text, DateTime& out) {
   if (n == 19 && (text[10] != ' ' || text[13] != ':' || text[16] != ':' || !digits(text + 11, 2, out.hour) ||
                   !digits(text + 14, 2, out.minute) || !digits(text + 17, 2, out.second)))
     return false;
-  static constexpr int kDays[] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
-  if (out.month < 1 || out.month > 12 || out.day < 1) return false;
-  const bool leap = (out.year % 4 == 0 && out.year % 100 != 0) || out.year % 400 == 0;
-  const int days = kDays[out.month - 1] + (out.month == 2 && leap ? 1 : 0);
-  return out.day <= days && out.hour < 24 && out.minute < 60 && out.second < 60;
+  return out.valid();
 }
 
 }  // namespace
