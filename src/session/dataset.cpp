@@ -17,14 +17,12 @@ Dataset::Dataset(std::vector<std::string> fieldNames) {
   for (const auto& n : fieldNames) addField(n);
 }
 
+std::size_t Dataset::blockCells() const { return kBlockRows * std::max<std::size_t>(names_.size(), 1); }
+
 Dataset::Dataset(const Dataset& o)
-    : names_(o.names_), index_(o.index_), count_(o.count_), cur_(o.cur_), state_(o.state_), saved_(o.saved_) {
-  const std::size_t perBlock = kBlockRows * std::max<std::size_t>(names_.size(), 1);
-  blocks_.reserve(o.blocks_.size());
-  for (const auto& b : o.blocks_) {
-    blocks_.push_back(std::make_unique<Value[]>(perBlock));
-    std::copy(b.get(), b.get() + perBlock, blocks_.back().get());
-  }
+    : names_(o.names_), index_(o.index_), blocks_(o.blockCells()), count_(o.count_), cur_(o.cur_), state_(o.state_),
+      saved_(o.saved_) {
+  for (std::size_t b = 0; b < o.blocks_.size(); ++b) std::copy(o.blocks_[b], o.blocks_[b] + blockCells(), blocks_.add());
 }
 
 Dataset& Dataset::operator=(const Dataset& o) {
@@ -45,7 +43,6 @@ Dataset& Dataset::operator=(Dataset&& o) noexcept {
     state_ = std::exchange(o.state_, State::browse);
     o.names_.clear();
     o.index_.clear();
-    o.blocks_.clear();
     o.saved_.clear();
   }
   return *this;
@@ -77,10 +74,10 @@ int Dataset::addField(std::string_view name) {
     const Value* c = cells(r);
     held.emplace_back(std::make_move_iterator(c), std::make_move_iterator(c + names_.size()));
   }
-  blocks_.clear();
   const std::size_t rows = count_;
   count_ = 0;
   names_.push_back(key);
+  blocks_.reset(blockCells());
   index_.emplace(std::move(key), i);
   for (std::size_t r = 0; r < rows; ++r) appendRow(std::move(held[r]));
   if (!saved_.empty()) saved_.emplace_back();
@@ -89,7 +86,7 @@ int Dataset::addField(std::string_view name) {
 
 Value* Dataset::newRow() {
   if (count_ % kBlockRows == 0 && count_ / kBlockRows == blocks_.size()) {
-    blocks_.push_back(std::make_unique<Value[]>(kBlockRows * std::max<std::size_t>(names_.size(), 1)));
+    blocks_.add();
   }
   return cells(count_++);
 }
@@ -100,7 +97,7 @@ void Dataset::eraseRow(std::size_t row) {
   Value* last = cells(count_ - 1);
   std::fill(last, last + w, Value());
   --count_;
-  if (count_ % kBlockRows == 0 && count_ / kBlockRows < blocks_.size()) blocks_.pop_back();
+  if (count_ % kBlockRows == 0 && count_ / kBlockRows < blocks_.size()) blocks_.pop();
 }
 
 std::span<const Value> Dataset::row(std::size_t i) const {

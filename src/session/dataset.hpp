@@ -4,8 +4,9 @@
 // Field names are kept upper-case (PostgreSQL folds unquoted names to lower
 // case, the ERP spells them upper), and looked up without regard to case.
 // The names are held once for the table; rows are runs of 16-byte cells in
-// blocks of a few hundred rows, so a table of 100 000 rows makes a few
-// hundred allocations, not one per row, and never moves its rows to grow.
+// blocks of a few hundred rows (cell_blocks.hpp), so a table of 100 000 rows
+// makes a few hundred blocks, not one allocation per row, and never moves
+// its rows to grow.
 #include <functional>
 #include <memory>
 #include <span>
@@ -15,6 +16,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "session/cell_blocks.hpp"
 #include "session/value.hpp"
 
 namespace cobranca {
@@ -75,10 +77,9 @@ class Dataset {
  private:
   enum class State { browse, inserting, editing };
   static constexpr std::size_t kBlockRows = 256;
-  Value* cells(std::size_t row) { return blocks_[row / kBlockRows].get() + (row % kBlockRows) * names_.size(); }
-  const Value* cells(std::size_t row) const {
-    return blocks_[row / kBlockRows].get() + (row % kBlockRows) * names_.size();
-  }
+  Value* cells(std::size_t row) { return blocks_[row / kBlockRows] + (row % kBlockRows) * names_.size(); }
+  const Value* cells(std::size_t row) const { return blocks_[row / kBlockRows] + (row % kBlockRows) * names_.size(); }
+  std::size_t blockCells() const;  // cells in a block of kBlockRows rows
   Value* newRow();  // an empty row at the end
   void eraseRow(std::size_t row);
 
@@ -89,7 +90,7 @@ class Dataset {
     std::size_t operator()(std::string_view s) const { return std::hash<std::string_view>{}(s); }
   };
   std::unordered_map<std::string, int, NameHash, std::equal_to<>> index_;
-  std::vector<std::unique_ptr<Value[]>> blocks_;   // kBlockRows rows of names_.size() cells each
+  CellBlocks blocks_;  // kBlockRows rows of names_.size() cells each
   std::size_t count_ = 0;
   std::size_t cur_ = 0;
   State state_ = State::browse;

@@ -74,23 +74,28 @@ TEST(Value, ComparisonsAndConversionsKeepTheirMeaning) {
 
 TEST(DatasetStorage, RowsSurviveBlocksFieldsEditsAndCancels) {
   Dataset ds({"A", "B"});
-  constexpr int kRows = 1000;  // several blocks
-  for (int i = 0; i < kRows; ++i) ds.appendRow(std::vector<Value>{Value(i), Value("linha " + std::to_string(i))});
+  // Ten whole blocks: the first from the heap, the rest from large regions,
+  // with text long enough to be held outside the cell.
+  constexpr int kRows = 2560;
+  auto text = [](int i) { return "linha de retorno " + std::to_string(i); };
+  for (int i = 0; i < kRows; ++i) ds.appendRow(std::vector<Value>{Value(i), Value(text(i))});
   ASSERT_EQ(ds.size(), static_cast<std::size_t>(kRows));
-  EXPECT_EQ(ds.at(999, "b").asString(), "linha 999");
+  EXPECT_EQ(ds.at(999, "b").asString(), text(999));
+  EXPECT_EQ(ds.at(kRows - 1, "b").asString(), text(kRows - 1));
 
   // A field added afterwards is null on every row held.
   EXPECT_EQ(ds.addField("C"), 2);
   EXPECT_TRUE(ds.at(500, "C").isNull());
   EXPECT_EQ(ds.at(500, "A").asInt(), 500);
+  EXPECT_EQ(ds.at(2000, "B").asString(), text(2000));
   EXPECT_EQ(ds.row(700).size(), 3u);
 
   // Edits undone by cancel, inserts dropped by cancel.
-  ds.moveTo(10);
+  ds.moveTo(2100);
   ds.set("B", Value("mudou"));
   ds.cancel();
-  EXPECT_EQ(ds.at(10, "B").asString(), "linha 10");
-  ds.append();
+  EXPECT_EQ(ds.at(2100, "B").asString(), text(2100));
+  ds.append();  // a block of its own, given back by cancel
   ds.set("A", Value(-1));
   ds.cancel();
   EXPECT_EQ(ds.size(), static_cast<std::size_t>(kRows));
@@ -102,10 +107,13 @@ TEST(DatasetStorage, RowsSurviveBlocksFieldsEditsAndCancels) {
   copy.set("A", Value(77));
   copy.post();
   EXPECT_EQ(ds.at(0, "A").asInt(), 0);
+  EXPECT_EQ(copy.at(kRows - 1, "B").asString(), text(kRows - 1));
+  ds.appendRow(std::vector<Value>{Value(kRows), Value(text(kRows))});  // the given-back space again
+  EXPECT_EQ(ds.at(kRows, "B").asString(), text(kRows));
   Dataset moved = std::move(copy);
   EXPECT_EQ(moved.at(0, "A").asInt(), 77);
   EXPECT_TRUE(copy.empty());  // NOLINT
-  EXPECT_THROW(ds.row(kRows), std::out_of_range);
+  EXPECT_THROW(ds.row(kRows + 1), std::out_of_range);
   ds.clear();
   EXPECT_TRUE(ds.empty());
   ds.appendRow(std::vector<Value>{Value(1)});
