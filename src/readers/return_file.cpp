@@ -8,8 +8,10 @@
 #include <cerrno>
 #include <cstring>
 #include <stdexcept>
+#include <thread>
 
 #include "session/sha256.hpp"
+#include "session/sha256_worker.hpp"
 
 namespace cobranca::readers {
 namespace {
@@ -99,10 +101,12 @@ struct ReturnFile::Source {
   std::string memory;          // bytes in memory
   std::size_t memoryAt = 0;
   std::uint64_t maxBytes = kMaxReturnFileBytes;
-  std::array<char, 64 * 1024> buf{};
+  std::unique_ptr<char[]> own{new char[kReadPiece]};
+  const char* data = nullptr;  // the piece being read: `own`, or one of the worker's
   std::size_t at = 0, size = 0;
   bool hashing = true;         // the counting pass needs no fingerprint
   Sha256 sha;
+  std::unique_ptr<Sha256Worker> worker;  // hashes a large file's pieces beside the reading
 
   ~Source() {
     if (fd >= 0) ::close(fd);
@@ -151,6 +155,9 @@ void ReturnFile::rewind() {
   s.at = s.size = 0;
   s.sha = Sha256();
   s.hashing = true;
+  if (s.worker) s.worker->reset();
+  else if (scanned_ && s.fd >= 0 && bytes_ >= kHashAsideBytes && std::thread::hardware_concurrency() > 1)
+    s.worker = std::make_unique<Sha256Worker>(kReadPiece);
   lineNo_ = 0;
   passBytes_ = 0;
 }
@@ -158,18 +165,21 @@ void ReturnFile::rewind() {
 // Reads the next piece of the file into the buffer; false at the end.
 bool ReturnFile::refill() {
   Source& s = *src_;
+  const bool aside = s.hashing && s.worker;
+  char* into = aside ? s.worker->piece() : s.own.get();
   std::size_t got = 0;
   if (s.fd >= 0) {
     ssize_t n;
-    do n = ::read(s.fd, s.buf.data(), s.buf.size());
+    do n = ::read(s.fd, into, kReadPiece);
     while (n < 0 && errno == EINTR);
     if (n < 0) throw fileError(path_, std::string("não pôde ser lido: ") + std::strerror(errno) + ".");
     got = static_cast<std::size_t>(n);
   } else {
-    got = std::min(s.buf.size(), s.memory.size() - s.memoryAt);
-    std::memcpy(s.buf.data(), s.memory.data() + s.memoryAt, got);
+    got = std::min(kReadPiece, s.memory.size() - s.memoryAt);
+    std::memcpy(into, s.memory.data() + s.memoryAt, got);
     s.memoryAt += got;
   }
+  s.data = into;
   s.at = s.size = 0;
   if (got == 0) return false;
   passBytes_ += got;
@@ -177,7 +187,8 @@ bool ReturnFile::refill() {
   if (s.fd >= 0 && passBytes_ > s.maxBytes)
     throw fileError(path_, "passa do limite de " + std::to_string(s.maxBytes) +
                                " bytes de um arquivo de retorno: não foi lido.");
-  if (s.hashing) s.sha.update(std::string_view(s.buf.data(), got));
+  if (aside) s.worker->hash(got);
+  else if (s.hashing) s.sha.update(std::string_view(into, got));
   s.size = got;
   return true;
 }
@@ -196,7 +207,7 @@ bool ReturnFile::nextRaw(std::string& raw, std::size_t& length, bool& ended) {
   ended = true;
   constexpr std::size_t kKept = kMaxKeptLine * 4;  // room for UTF-8 sequences
   do {
-    const char* begin = s.buf.data() + s.at;
+    const char* begin = s.data + s.at;
     const std::size_t left = s.size - s.at;
     const void* lf = std::memchr(begin, '\n', left);
     const std::size_t upToLf = lf ? static_cast<std::size_t>(static_cast<const char*>(lf) - begin) : left;
@@ -206,8 +217,8 @@ bool ReturnFile::nextRaw(std::string& raw, std::size_t& length, bool& ended) {
     if (raw.size() < kKept) raw.append(begin, std::min(n, kKept - raw.size()));
     s.at += n;
     if (n == left) continue;  // the line goes on in the next piece
-    const char end = s.buf[s.at++];
-    if (end == '\r' && (s.at < s.size || refill()) && s.buf[s.at] == '\n') ++s.at;
+    const char end = s.data[s.at++];
+    if (end == '\r' && (s.at < s.size || refill()) && s.data[s.at] == '\n') ++s.at;
     return true;
   } while (refill());
   return true;
@@ -252,7 +263,7 @@ bool ReturnFile::next(FileLine& line) {
   std::size_t length = 0;
   bool ended = false;
   if (!nextRaw(raw, length, ended)) {
-    hash_ = src_->sha.hex();
+    hash_ = src_->worker ? src_->worker->hex() : src_->sha.hex();
     if (passBytes_ != bytes_ || lineNo_ != lineCount_)
       throw fileError(path_, "mudou enquanto era lido (" + std::to_string(bytes_) + " bytes antes, " +
                                  std::to_string(passBytes_) + " depois): leia-o de novo quando estiver completo.");

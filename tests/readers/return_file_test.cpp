@@ -8,6 +8,7 @@
 #include <fstream>
 
 #include "readers/return_file.hpp"
+#include "session/sha256.hpp"
 
 namespace cobranca::readers {
 namespace {
@@ -75,17 +76,17 @@ TEST(ReturnFile, EveryLineEndAndEncoding) {
   }
 }
 
-// The file is read 64 KiB at a time: a line, or the CR and LF of its end,
+// The file is read a piece at a time: a line, or the CR and LF of its end,
 // cut in two by that boundary is still one line.
 TEST(ReturnFile, LinesAcrossTheReadBoundary) {
-  constexpr std::size_t kPiece = 64 * 1024;
+  constexpr std::size_t kPiece = kReadPiece;
   TempDir dir;
   for (const std::string end : {"\r\n", "\r", "\n"}) {
     for (std::size_t first : {kPiece - 3, kPiece - 2, kPiece - 1, kPiece / 2}) {
       SCOPED_TRACE(std::to_string(first) + " characters, end of " + std::to_string(end.size()) + " byte(s)");
       const std::string a(first, '1'), b(kPiece + 7, '2');
       const std::string bytes = a + end + b + end + "9X" + end;
-      const std::vector<std::string> want = {a, b.substr(0, kMaxKeptLine), "9X"};
+      const std::vector<std::string> want = {a.substr(0, kMaxKeptLine), b.substr(0, kMaxKeptLine), "9X"};
       ReturnFile f = ReturnFile::open(dir.write("r.ret", bytes).string());
       f.scan();
       EXPECT_EQ(f.lineCount(), 3);
@@ -121,6 +122,26 @@ TEST(ReturnFile, ContentHashIsTheFilesSha256) {
   big.scan();
   linesOf(big);
   EXPECT_EQ(big.contentHash(), "cdc76e5c9914fb9281a1c7e284d73e67f1809a48a497200e046d39ccc7112cd0");
+}
+
+// A large file on disk is fingerprinted on a second thread while it is read:
+// the same digest, for every pass, and lines across the pieces whole.
+TEST(ReturnFile, LargeFileHashedAsideIsStillTheFilesSha256) {
+  std::string bytes;
+  for (long i = 1; bytes.size() < kHashAsideBytes + 3 * kReadPiece + 11; ++i)
+    bytes += "1" + std::string(static_cast<std::size_t>(i % 397), static_cast<char>('A' + i % 26)) + "\r\n";
+  Sha256 sha;
+  sha.update(bytes);
+  const std::string want = sha.hex();
+  TempDir dir;
+  ReturnFile f = ReturnFile::open(dir.write("big.ret", bytes).string());
+  f.scan();
+  for (int pass = 0; pass < 2; ++pass) {
+    std::string joined;
+    for (const auto& l : linesOf(f)) joined += l + "\r\n";
+    EXPECT_EQ(joined, bytes);
+    EXPECT_EQ(f.contentHash(), want);
+  }
 }
 
 TEST(ReturnFile, OnlyRegularFilesUpToTheLimit) {
