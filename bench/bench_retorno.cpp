@@ -6,7 +6,8 @@
 // check digit). Measured: the import with every lookup against the database
 // (file-name check, title and account searches, liquidation account,
 // occurrence mapping and row completion through the ERP routines), and the
-// same file parsed without lookups. A third run imports the file with its
+// same file parsed without lookups, into the screen's grid and into a screen
+// that lets each row go (the reader alone). A third run imports the file with its
 // control fields blank, as banks that do not echo them send it: each title
 // is then found by the digits of its nosso número. The last runs the whole
 // command, `cobranca retorno importar --conta 2 --json`, as a clerk would,
@@ -154,13 +155,22 @@ Fixture& fixture() {
   return f;
 }
 
-void run(benchmark::State& state, bool lookups, bool keys = true) {
+// A screen without a grid: each row is let go once posted, as the command
+// line's screen lets it go once written out. Parsing into it is the reader
+// alone, without the cost of holding 100 000 rows.
+struct PassingScreen : MemoryReturnScreen {
+  void addRow(const ReturnRow&) override {}
+};
+
+void run(benchmark::State& state, bool lookups, bool keys = true, bool hold = true) {
   Fixture& fx = fixture();
   QuietUi ui;
   const ReaderDef& def = *findReader("bradesco");
   long rows = 0;
   for (auto _ : state) {
-    MemoryReturnScreen screen;
+    PassingScreen passing;
+    MemoryReturnScreen holding;
+    MemoryReturnScreen& screen = hold ? holding : passing;
     screen.file = keys ? fx.file : fx.fileWithoutKeys;
     screen.currentBatch = {237, kAccount};
     ImportReport rep;
@@ -172,7 +182,7 @@ void run(benchmark::State& state, bool lookups, bool keys = true) {
     }
     if (rep.rows != kRecords) state.SkipWithError("rows lost");
     if (lookups && rep.titlesFound != kRecords) state.SkipWithError("titles not found");
-    if (lookups && !screen.cdsRetorno.at(0, "OBS_IMPORTACAO").isNull())
+    if (lookups && hold && !screen.cdsRetorno.at(0, "OBS_IMPORTACAO").isNull())
       state.SkipWithError(("not completed: " + screen.cdsRetorno.at(0, "OBS_IMPORTACAO").asString()).c_str());
     rows += rep.rows;
   }
@@ -254,12 +264,14 @@ void BM_CliImportBradesco100k(benchmark::State& state) { runCli(state, false); }
 void BM_CliImportBradesco100kStored(benchmark::State& state) { runCli(state, true); }
 void BM_ImportBradesco100k_WithLookups(benchmark::State& state) { run(state, true); }
 void BM_ImportBradesco100k_ParseOnly(benchmark::State& state) { run(state, false); }
+void BM_ImportBradesco100k_ParseOnlyPassingRows(benchmark::State& state) { run(state, false, true, false); }
 void BM_ImportBradesco100k_WithLookupsByNossoNumero(benchmark::State& state) { run(state, true, false); }
 
 BENCHMARK(BM_CliImportBradesco100k)->Unit(benchmark::kMillisecond)->Iterations(3)->UseRealTime();
 BENCHMARK(BM_CliImportBradesco100kStored)->Unit(benchmark::kMillisecond)->Iterations(1)->UseRealTime();
 BENCHMARK(BM_ImportBradesco100k_WithLookups)->Unit(benchmark::kMillisecond)->Iterations(1)->UseRealTime();
 BENCHMARK(BM_ImportBradesco100k_ParseOnly)->Unit(benchmark::kMillisecond)->Iterations(3)->UseRealTime();
+BENCHMARK(BM_ImportBradesco100k_ParseOnlyPassingRows)->Unit(benchmark::kMillisecond)->Iterations(5)->UseRealTime();
 BENCHMARK(BM_ImportBradesco100k_WithLookupsByNossoNumero)->Unit(benchmark::kMillisecond)->Iterations(1)->UseRealTime();
 
 }  // namespace

@@ -48,11 +48,15 @@ std::string_view trimBlanks(std::string_view s) {
   return s;
 }
 
-std::string_view cut(std::string_view line, int position, int width) {
+std::string_view fieldAt(std::string_view line, int position, int width) {
   if (position < 1 || width <= 0) return {};
   const auto start = static_cast<std::size_t>(position - 1);
   if (start >= line.size()) return {};
-  return trimBlanks(line.substr(start, static_cast<std::size_t>(width)));
+  return line.substr(start, static_cast<std::size_t>(width));
+}
+
+std::string_view cut(std::string_view line, int position, int width) {
+  return trimBlanks(fieldAt(line, position, width));
 }
 
 double toNumber(std::string_view text) {
@@ -63,11 +67,17 @@ double toNumber(std::string_view text) {
     s.remove_prefix(1);
   }
   if (s.empty()) return 0;
-  // The common field: digits only, few enough to add up exactly as an integer.
-  if (s.size() <= 15 && allDigits(s)) {
+  // The common field: digits only, few enough to add up exactly as an
+  // integer, added up as they are checked.
+  if (s.size() <= 15) {
     std::int64_t v = 0;
-    for (char c : s) v = v * 10 + (c - '0');
-    return negative ? -static_cast<double>(v) : static_cast<double>(v);
+    std::size_t i = 0;
+    for (; i < s.size(); ++i) {
+      const unsigned d = static_cast<unsigned char>(s[i]) - static_cast<unsigned>('0');
+      if (d > 9) break;
+      v = v * 10 + d;
+    }
+    if (i == s.size()) return negative ? -static_cast<double>(v) : static_cast<double>(v);
   }
   double whole = 0, fraction = 0, scale = 1;
   bool inFraction = false, anyDigit = false;

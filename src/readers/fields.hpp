@@ -14,6 +14,8 @@ namespace cobranca::readers {
 
 // Positions 1-based; trimmed of blanks at both ends.
 std::string_view cut(std::string_view line, int position, int width);
+// The same characters before trimming.
+std::string_view fieldAt(std::string_view line, int position, int width);
 std::string_view trimBlanks(std::string_view s);
 
 // A number as the records write it ("0000012345", "-12", "12,50"); text

@@ -35,33 +35,59 @@ bool isAscii(std::string_view s) {
   return std::all_of(s.begin(), s.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; });
 }
 
-void apply(const Cut& c, std::string_view line, ReturnRow& row, Inputs& in) {
-  const std::string_view raw = cut(line, c.position, c.width);
+// A field's characters and the value they converted to. Fields repeat from
+// record to record (the company's identification, the day's dates, the
+// occurrence codes, fees of zero): a repeat takes the value again instead of
+// converting it afresh, and a long text then shares its characters.
+// A field that changes on every record (a sequence, a title's number) stops
+// being kept after a run of misses.
+struct FieldMemo {
+  std::string raw;
+  Value value;
+  bool held = false;
+  int misses = 0;
+
+  static constexpr int kGiveUpAfter = 16;
+  // The value kept for `field`, or null when it has none.
+  const Value* find(std::string_view field) const { return held && field == raw ? &value : nullptr; }
+  void keep(std::string_view field, const Value& v) {
+    held = false;
+    if (++misses > kGiveUpAfter) return;
+    raw.assign(field);
+    value = v;
+    held = true;
+  }
+  void hit() { misses = 0; }
+};
+
+// The conversions that depend on the field's characters alone.
+Value convert(Conv conv, std::string_view raw) {
+  switch (conv) {
+    case Conv::text:
+      return isAscii(raw) ? Value(raw) : Value(fromCp1252(raw));
+    case Conv::number:
+      return Value(toNumber(raw));
+    case Conv::amount:
+      return Value(toAmount(raw));
+    case Conv::date6:
+      return Value(dateDdMmYy(raw));
+    case Conv::date8:
+      return Value(dateDdMmYyyy(raw));
+    case Conv::dateYmd8:
+      return Value(dateYyyyMmDd(raw));
+    default:
+      return Value();
+  }
+}
+
+void apply(const Cut& c, std::string_view line, ReturnRow& row, Inputs& in, FieldMemo& memo) {
   Value v;
   switch (c.conv) {
-    case Conv::text:
-      v = isAscii(raw) ? Value(raw) : Value(fromCp1252(raw));
-      break;
-    case Conv::number:
-      v = Value(toNumber(raw));
-      break;
-    case Conv::amount:
-      v = Value(toAmount(raw));
-      break;
     case Conv::amountAdd: {
       const Value& before = c.input == In::none ? row.get(c.column) : in[slot(c.input)];
-      v = Value(roundCents(before.asDouble() + toAmount(raw)));
+      v = Value(roundCents(before.asDouble() + toAmount(cut(line, c.position, c.width))));
       break;
     }
-    case Conv::date6:
-      v = Value(dateDdMmYy(raw));
-      break;
-    case Conv::date8:
-      v = Value(dateDdMmYyyy(raw));
-      break;
-    case Conv::dateYmd8:
-      v = Value(dateYyyyMmDd(raw));
-      break;
     case Conv::literal:
       v = Value(c.literal);
       break;
@@ -73,6 +99,22 @@ void apply(const Cut& c, std::string_view line, ReturnRow& row, Inputs& in) {
     case Conv::zero:
       v = Value(0.0);
       break;
+    case Conv::text:
+    case Conv::number:
+    case Conv::amount:
+    case Conv::date6:
+    case Conv::date8:
+    case Conv::dateYmd8: {
+      const std::string_view field = fieldAt(line, c.position, c.width);
+      if (const Value* kept = memo.find(field)) {
+        v = *kept;
+        memo.hit();
+        break;
+      }
+      v = convert(c.conv, trimBlanks(field));
+      memo.keep(field, v);
+      break;
+    }
   }
   if (c.input == In::none) row.set(c.column, std::move(v));
   else in[slot(c.input)] = std::move(v);
@@ -106,7 +148,8 @@ struct PendingTitle {
 class Reader {
  public:
   Reader(ReaderRun& run, int layout)
-      : run_(run), def_(run.def), movement_(movementCut(run.def)), cuts_(cutsFor(run.def, run.titleBank, layout)) {}
+      : run_(run), def_(run.def), movement_(movementCut(run.def)), cuts_(cutsFor(run.def, run.titleBank, layout)),
+        memo_(cuts_.size()), secondMemo_(def_.segments.secondCuts.size()) {}
 
   // One detail record; false when the layout says to skip it.
   bool detail(std::string_view line) {
@@ -160,7 +203,7 @@ class Reader {
     const TwoSegments& s = def_.segments;
     ReturnRow row = p.row;
     Inputs in;
-    for (const auto& c : s.secondCuts) apply(c, line, row, in);
+    for (std::size_t i = 0; i < s.secondCuts.size(); ++i) apply(s.secondCuts[i], line, row, in, secondMemo_[i]);
     row.set(Col::DATA_CREDITO, Value());
     const std::string_view credit = cut(line, s.creditPosition, 8);
     if (credit != "00000000") row.set(Col::DATA_CREDITO, Value(dateDdMmYyyy(credit)));
@@ -187,7 +230,7 @@ class Reader {
  private:
   bool fill(std::string_view line, ReturnRow& row, double& title, AccountMatch& account, long counter = 0) {
     Inputs in;
-    for (const auto& c : cuts_) apply(c, line, row, in);
+    for (std::size_t i = 0; i < cuts_.size(); ++i) apply(cuts_[i], line, row, in, memo_[i]);
     if (def_.skipDetail && def_.skipDetail(row)) return false;
     if (counter) row.set(Col::LINHA, counter);
     const int occurrence = static_cast<int>(row.get(Col::CODIGO_OCORRENCIA).asInt());
@@ -205,7 +248,7 @@ class Reader {
       if (charges > 0) row.set(Col::VALOR_PAGO, roundCents(row.get(Col::VALOR_PAGO).asDouble() + charges));
     }
     if (!def_.segments.segmentPosition) creditDate(row, line, in, occurrence);
-    row.set(Col::MOTIVO_REJEICAO, reasonText(def_.reasons, line, occurrence, run_.reasons));
+    row.set(Col::MOTIVO_REJEICAO, reason(line, occurrence));
 
     // cruzeirodosul hands completion the number of its seu número, not the key found.
     const double completionTitle =
@@ -261,6 +304,26 @@ class Reader {
     return run_.lookups.buscaContaCorrente(q, run_.caucionada);
   }
 
+  // The rejection reasons read from the record's codes: worked out again
+  // only when the codes, the written occurrence or the occurrence differ
+  // from the last record's.
+  Value reason(std::string_view line, int occurrence) {
+    const ReasonRule& r = def_.reasons;
+    std::string& key = reasonKey_;
+    key.assign(fieldAt(line, r.position, r.width));
+    key += '|';
+    key += fieldAt(line, 109, 2);
+    key += '|';
+    key += std::to_string(occurrence);
+    if (const Value* kept = reasonMemo_.find(key)) {
+      reasonMemo_.hit();
+      return *kept;
+    }
+    Value v(reasonText(r, line, occurrence, run_.reasons));
+    reasonMemo_.keep(key, v);
+    return v;
+  }
+
   std::string movementText(std::string_view line) const {
     return movement_ ? std::string(cut(line, movement_->position, movement_->width)) : std::string();
   }
@@ -278,7 +341,15 @@ class Reader {
     if (r.caucionadaTakesMovement && run_.caucionada == 1) text = movementText(line);
     if (r.zerosTakeMovement && text == "000000") text = movementText(line);
     if (text.empty() && r.headerWhenEmpty && !run_.headerCredit.empty()) text = run_.headerCredit;
-    if (text != "000000") row.set(Col::DATA_CREDITO, Value(dateDdMmYy(text)));
+    if (text == "000000") return;
+    if (const Value* kept = creditMemo_.find(text)) {
+      creditMemo_.hit();
+      row.set(Col::DATA_CREDITO, *kept);
+      return;
+    }
+    const Value credit(dateDdMmYy(text));
+    creditMemo_.keep(text, credit);
+    row.set(Col::DATA_CREDITO, credit);
   }
 
   bool settles(int occurrence) {
@@ -324,6 +395,9 @@ class Reader {
   const ReaderDef& def_;
   const Cut* movement_;
   const std::vector<Cut> cuts_;
+  std::vector<FieldMemo> memo_, secondMemo_;  // one for each of cuts_ and of the second record's cuts
+  FieldMemo creditMemo_, reasonMemo_;
+  std::string reasonKey_;
   long titles_ = 0;                              // first records read (LINHA of two-record titles)
   std::optional<PendingTitle> pending_;
   std::pair<std::string, std::string> failed_;  // lot and number of a first record that failed

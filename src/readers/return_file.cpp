@@ -8,10 +8,11 @@
 #include <cerrno>
 #include <cstring>
 #include <stdexcept>
+#include <system_error>
 #include <thread>
 
+#include "readers/read_ahead.hpp"
 #include "session/sha256.hpp"
-#include "session/sha256_worker.hpp"
 
 namespace cobranca::readers {
 namespace {
@@ -102,11 +103,11 @@ struct ReturnFile::Source {
   std::size_t memoryAt = 0;
   std::uint64_t maxBytes = kMaxReturnFileBytes;
   std::unique_ptr<char[]> own{new char[kReadPiece]};
-  const char* data = nullptr;  // the piece being read: `own`, or one of the worker's
+  const char* data = nullptr;  // the piece being read: `own`, or one of `ahead`'s
   std::size_t at = 0, size = 0;
   bool hashing = true;         // the counting pass needs no fingerprint
   Sha256 sha;
-  std::unique_ptr<Sha256Worker> worker;  // hashes a large file's pieces beside the reading
+  std::unique_ptr<ReadAhead> ahead;  // reads and hashes a large file beside the records
 
   ~Source() {
     if (fd >= 0) ::close(fd);
@@ -149,15 +150,15 @@ ReturnFile ReturnFile::fromBytes(std::string bytes) {
 
 void ReturnFile::rewind() {
   Source& s = *src_;
+  s.ahead.reset();  // its thread reads the descriptor
   if (s.fd >= 0 && ::lseek(s.fd, 0, SEEK_SET) < 0)
     throw fileError(path_, std::string("não pôde ser relido: ") + std::strerror(errno) + ".");
   s.memoryAt = 0;
   s.at = s.size = 0;
   s.sha = Sha256();
   s.hashing = true;
-  if (s.worker) s.worker->reset();
-  else if (scanned_ && s.fd >= 0 && bytes_ >= kHashAsideBytes && std::thread::hardware_concurrency() > 1)
-    s.worker = std::make_unique<Sha256Worker>(kReadPiece);
+  if (scanned_ && s.fd >= 0 && bytes_ >= kHashAsideBytes && std::thread::hardware_concurrency() > 1)
+    s.ahead = std::make_unique<ReadAhead>(s.fd, kReadPiece);
   lineNo_ = 0;
   passBytes_ = 0;
 }
@@ -165,10 +166,18 @@ void ReturnFile::rewind() {
 // Reads the next piece of the file into the buffer; false at the end.
 bool ReturnFile::refill() {
   Source& s = *src_;
-  const bool aside = s.hashing && s.worker;
-  char* into = aside ? s.worker->piece() : s.own.get();
+  char* into = s.own.get();
   std::size_t got = 0;
-  if (s.fd >= 0) {
+  if (s.ahead) {
+    std::string_view piece;
+    try {
+      piece = s.ahead->next();
+    } catch (const std::system_error& e) {
+      throw fileError(path_, "não pôde ser lido: " + e.code().message() + ".");
+    }
+    s.data = piece.data();
+    got = piece.size();
+  } else if (s.fd >= 0) {
     ssize_t n;
     do n = ::read(s.fd, into, kReadPiece);
     while (n < 0 && errno == EINTR);
@@ -179,7 +188,7 @@ bool ReturnFile::refill() {
     std::memcpy(into, s.memory.data() + s.memoryAt, got);
     s.memoryAt += got;
   }
-  s.data = into;
+  if (!s.ahead) s.data = into;
   s.at = s.size = 0;
   if (got == 0) return false;
   passBytes_ += got;
@@ -187,8 +196,7 @@ bool ReturnFile::refill() {
   if (s.fd >= 0 && passBytes_ > s.maxBytes)
     throw fileError(path_, "passa do limite de " + std::to_string(s.maxBytes) +
                                " bytes de um arquivo de retorno: não foi lido.");
-  if (aside) s.worker->hash(got);
-  else if (s.hashing) s.sha.update(std::string_view(into, got));
+  if (s.hashing && !s.ahead) s.sha.update(std::string_view(into, got));
   s.size = got;
   return true;
 }
@@ -263,7 +271,7 @@ bool ReturnFile::next(FileLine& line) {
   std::size_t length = 0;
   bool ended = false;
   if (!nextRaw(raw, length, ended)) {
-    hash_ = src_->worker ? src_->worker->hex() : src_->sha.hex();
+    hash_ = src_->ahead ? src_->ahead->hex() : src_->sha.hex();
     if (passBytes_ != bytes_ || lineNo_ != lineCount_)
       throw fileError(path_, "mudou enquanto era lido (" + std::to_string(bytes_) + " bytes antes, " +
                                  std::to_string(passBytes_) + " depois): leia-o de novo quando estiver completo.");

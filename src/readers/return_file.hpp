@@ -28,8 +28,8 @@ inline constexpr std::uint64_t kMaxReturnFileBytes = 256ull * 1024 * 1024;
 inline constexpr std::size_t kMaxKeptLine = 64 * 1024;
 // The file is read this much at a time.
 inline constexpr std::size_t kReadPiece = 256 * 1024;
-// From this size on, the fingerprint is worked out on a second thread while
-// the records are read.
+// From this size on, the file is read and fingerprinted on a second thread
+// while the records are read.
 inline constexpr std::uint64_t kHashAsideBytes = 2 * kReadPiece;
 
 struct FileLine {

@@ -82,6 +82,82 @@ TEST_P(RealFiles, ReadWithTheReaderOfTheirBank) {
   }
 }
 
+// Every row of a file is what its record reads as alone, between the
+// file's header and trailer: a value taken again from an earlier record
+// (fields that repeat are converted once) is never one of another record.
+// LINHA, the record's place in the file, is left out.
+void expectRowsAsRecordsAlone(const std::string& reader, const std::string& path, const fs::path& dir) {
+  std::ifstream in(path, std::ios::binary);
+  std::vector<std::string> lines;
+  for (std::string l; std::getline(in, l);) lines.push_back(l + "\n");
+  ASSERT_GE(lines.size(), 3u);
+  auto whole = import(reader, path);
+  std::size_t next = 0;
+  for (std::size_t i = 1; i + 1 < lines.size(); ++i) {
+    const std::string alonePath = (dir / "alone.ret").string();
+    std::ofstream(alonePath, std::ios::binary) << lines.front() << lines[i] << lines.back();
+    auto alone = import(reader, alonePath);
+    for (std::size_t r = 0; r < alone->screen.cdsRetorno.size(); ++r, ++next) {
+      ASSERT_LT(next, whole->screen.cdsRetorno.size()) << "line " << i + 1;
+      const auto& names = whole->screen.cdsRetorno.fieldNames();
+      for (std::size_t c = 0; c < names.size(); ++c) {
+        if (names[c] == "LINHA") continue;
+        EXPECT_EQ(whole->screen.cdsRetorno.row(next)[c], alone->screen.cdsRetorno.row(r)[c])
+            << "line " << i + 1 << ", column " << names[c];
+      }
+    }
+  }
+  EXPECT_EQ(next, whole->screen.cdsRetorno.size());
+}
+
+fs::path testDir() {
+  const auto* info = testing::UnitTest::GetInstance()->current_test_info();
+  fs::path dir = fs::temp_directory_path() / ("cobranca_" + std::string(info->test_suite_name()) + "_" +
+                                              std::to_string(::getpid()));
+  fs::create_directories(dir);
+  return dir;
+}
+
+TEST_P(RealFiles, EveryRowReadsAsItsRecordAlone) {
+  const FileCase& c = GetParam();
+  COBRANCA_REQUIRE_FIXTURE(fixture(c.file));
+  const fs::path dir = testDir();
+  expectRowsAsRecordsAlone(c.reader, fixture(c.file), dir);
+  fs::remove_all(dir);
+}
+
+// Fields that repeat, alternate, and change on every record, for long
+// enough that a field changing every time is no longer kept.
+TEST(RealFileDetails, RepeatingAndChangingFieldsReadAsTheirRecordsAlone) {
+  const fs::path dir = testDir();
+  std::string file = "02RETORNO01COBRANCA" + std::string(381, ' ') + "\r\n";
+  file.replace(379, 6, "150525");
+  char buf[32];
+  for (int i = 1; i <= 60; ++i) {
+    std::string line(400, '0');
+    line[0] = '1';
+    line.replace(20, 17, i % 5 ? "0009014670019669P" : "0009014670019670X");
+    std::snprintf(buf, sizeof buf, "%010d%015d", 2, 1000 + i);
+    line.replace(37, 25, buf);
+    std::snprintf(buf, sizeof buf, "%011d%c", 80000 + i, i % 3 ? 'P' : '1');
+    line.replace(70, 12, buf);
+    line.replace(108, 2, i % 3 ? "06" : i % 2 ? "02" : "03");
+    std::snprintf(buf, sizeof buf, "%02d0525", 10 + i / 7);
+    line.replace(110, 6, buf);
+    line.replace(253, 13, i % 3 == 1 ? "0000000630000" : i % 3 ? "0000000000000" : "0000001250075");
+    line.replace(295, 6, i % 4 ? "160525" : "000000");
+    line.replace(318, 20, i % 6 ? std::string(20, ' ') : "0102" + std::string(16, ' '));
+    std::snprintf(buf, sizeof buf, "%06d", i + 1);
+    line.replace(394, 6, buf);
+    file += line + "\r\n";
+  }
+  file += "9201237" + std::string(387, ' ') + "000062\r\n";
+  const std::string path = (dir / "CB150525.RET").string();
+  std::ofstream(path, std::ios::binary) << file;
+  expectRowsAsRecordsAlone("bradesco", path, dir);
+  fs::remove_all(dir);
+}
+
 INSTANTIATE_TEST_SUITE_P(
     Cnab400, RealFiles,
     testing::Values(

@@ -124,17 +124,19 @@ TEST(ReturnFile, ContentHashIsTheFilesSha256) {
   EXPECT_EQ(big.contentHash(), "cdc76e5c9914fb9281a1c7e284d73e67f1809a48a497200e046d39ccc7112cd0");
 }
 
-// A large file on disk is fingerprinted on a second thread while it is read:
-// the same digest, for every pass, and lines across the pieces whole.
-TEST(ReturnFile, LargeFileHashedAsideIsStillTheFilesSha256) {
+// A large file on disk is read and fingerprinted on a second thread, a few
+// pieces ahead of its lines: the same lines and digest, for every pass, and
+// a file let go half-way stops the thread.
+TEST(ReturnFile, LargeFileReadAheadIsStillTheFilesBytesAndSha256) {
   std::string bytes;
-  for (long i = 1; bytes.size() < kHashAsideBytes + 3 * kReadPiece + 11; ++i)
+  for (long i = 1; bytes.size() < kHashAsideBytes + 5 * kReadPiece + 11; ++i)
     bytes += "1" + std::string(static_cast<std::size_t>(i % 397), static_cast<char>('A' + i % 26)) + "\r\n";
   Sha256 sha;
   sha.update(bytes);
   const std::string want = sha.hex();
   TempDir dir;
-  ReturnFile f = ReturnFile::open(dir.write("big.ret", bytes).string());
+  const std::string path = dir.write("big.ret", bytes).string();
+  ReturnFile f = ReturnFile::open(path);
   f.scan();
   for (int pass = 0; pass < 2; ++pass) {
     std::string joined;
@@ -142,6 +144,11 @@ TEST(ReturnFile, LargeFileHashedAsideIsStillTheFilesSha256) {
     EXPECT_EQ(joined, bytes);
     EXPECT_EQ(f.contentHash(), want);
   }
+  ReturnFile half = ReturnFile::open(path);
+  half.scan();
+  FileLine l;
+  for (int i = 0; i < 3; ++i) ASSERT_TRUE(half.next(l));
+  EXPECT_EQ(l.number, 3);
 }
 
 TEST(ReturnFile, OnlyRegularFilesUpToTheLimit) {
