@@ -42,23 +42,6 @@ std::optional<DateTime> make(int y, int m, int d) {
 
 }  // namespace
 
-std::string_view trimBlanks(std::string_view s) {
-  while (!s.empty() && (s.front() == ' ' || s.front() == '\t')) s.remove_prefix(1);
-  while (!s.empty() && (s.back() == ' ' || s.back() == '\t' || s.back() == '\r')) s.remove_suffix(1);
-  return s;
-}
-
-std::string_view fieldAt(std::string_view line, int position, int width) {
-  if (position < 1 || width <= 0) return {};
-  const auto start = static_cast<std::size_t>(position - 1);
-  if (start >= line.size()) return {};
-  return line.substr(start, static_cast<std::size_t>(width));
-}
-
-std::string_view cut(std::string_view line, int position, int width) {
-  return trimBlanks(fieldAt(line, position, width));
-}
-
 double toNumber(std::string_view text) {
   std::string_view s = trimBlanks(text);
   bool negative = false;

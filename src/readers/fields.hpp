@@ -12,11 +12,27 @@
 
 namespace cobranca::readers {
 
-// Positions 1-based; trimmed of blanks at both ends.
-std::string_view cut(std::string_view line, int position, int width);
-// The same characters before trimming.
-std::string_view fieldAt(std::string_view line, int position, int width);
-std::string_view trimBlanks(std::string_view s);
+// Blanks (and a tab) at both ends, and a CR at the end, taken off. Inline:
+// every field of every record goes through these.
+inline std::string_view trimBlanks(std::string_view s) {
+  while (!s.empty() && (s.front() == ' ' || s.front() == '\t')) s.remove_prefix(1);
+  while (!s.empty() && (s.back() == ' ' || s.back() == '\t' || s.back() == '\r')) s.remove_suffix(1);
+  return s;
+}
+
+// The characters at 1-based `position`, `width` of them (fewer where the
+// line ends first), untrimmed.
+inline std::string_view fieldAt(std::string_view line, int position, int width) {
+  if (position < 1 || width <= 0) return {};
+  const auto start = static_cast<std::size_t>(position - 1);
+  if (start >= line.size()) return {};
+  return line.substr(start, static_cast<std::size_t>(width));
+}
+
+// The same, trimmed of blanks at both ends.
+inline std::string_view cut(std::string_view line, int position, int width) {
+  return trimBlanks(fieldAt(line, position, width));
+}
 
 // A number as the records write it ("0000012345", "-12", "12,50"); text
 // that does not convert gives 0.

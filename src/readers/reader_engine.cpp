@@ -282,7 +282,7 @@ class Reader {
       case TitleSearch::nossoNumero:
         break;
     }
-    double found = lk.buscaTitulo(row.get(Col::NOSSO_NUMERO).asString(), run_.titleAccount, key, run_.titleBank);
+    double found = lk.buscaTitulo(textOf(row.get(Col::NOSSO_NUMERO)), run_.titleAccount, key, run_.titleBank);
     const Value& alt = in[slot(In::altNossoNumero)];
     if (found <= 0 && !alt.isNull()) {
       row.set(Col::NOSSO_NUMERO, alt);
@@ -293,8 +293,8 @@ class Reader {
 
   AccountMatch findAccount(const ReturnRow& row, const Inputs& in, double title) {
     if (def_.account == AccountSearch::none) return {};
-    AccountQuery q;
-    q.identification = in[slot(In::identification)].asString();
+    AccountQuery& q = accountQuery_;  // its text keeps its room from record to record
+    q.identification.assign(textOf(in[slot(In::identification)]));
     q.accountKey = in[slot(In::accountKey)].asDouble();
     q.carteira = row.get(Col::CARTEIRA_BANCO).asDouble();
     q.title = title;
@@ -314,7 +314,7 @@ class Reader {
     key += '|';
     key += fieldAt(line, 109, 2);
     key += '|';
-    key += std::to_string(occurrence);
+    key.append(reinterpret_cast<const char*>(&occurrence), sizeof occurrence);
     if (const Value* kept = reasonMemo_.find(key)) {
       reasonMemo_.hit();
       return *kept;
@@ -322,6 +322,14 @@ class Reader {
     Value v(reasonText(r, line, occurrence, run_.reasons));
     reasonMemo_.keep(key, v);
     return v;
+  }
+
+  // The characters of a text cell without a copy; any other kind as
+  // asString() writes it.
+  std::string_view textOf(const Value& v) {
+    if (v.isText()) return v.textView();
+    scratch_ = v.asString();
+    return scratch_;
   }
 
   std::string movementText(std::string_view line) const {
@@ -397,7 +405,8 @@ class Reader {
   const std::vector<Cut> cuts_;
   std::vector<FieldMemo> memo_, secondMemo_;  // one for each of cuts_ and of the second record's cuts
   FieldMemo creditMemo_, reasonMemo_;
-  std::string reasonKey_;
+  std::string reasonKey_, scratch_;
+  AccountQuery accountQuery_;
   long titles_ = 0;                              // first records read (LINHA of two-record titles)
   std::optional<PendingTitle> pending_;
   std::pair<std::string, std::string> failed_;  // lot and number of a first record that failed
