@@ -201,19 +201,33 @@ bool ReturnFile::refill() {
   return true;
 }
 
-// The bytes of the next line without its end; `ended` is false at the end of
-// the file. The line is taken from the buffer a run at a time up to its end
-// (CR LF, LF or CR), not a byte at a time: a large return is walked twice.
-bool ReturnFile::nextRaw(std::string& raw, std::size_t& length, bool& ended) {
+// The bytes of the next line without its end (CR LF, LF or CR); false at
+// the end of the file. A line that lies whole in the piece read is handed
+// over where it lies, without a copy; one that goes on into the next piece
+// (or whose CR is the piece's last byte, with a LF perhaps to come) is put
+// together in raw_. Either way it stays valid until the next call.
+bool ReturnFile::nextRaw(std::string_view& line, std::size_t& length) {
   Source& s = *src_;
-  raw.clear();
   length = 0;
-  if (s.at == s.size && !refill()) {
-    ended = false;
-    return false;
-  }
-  ended = true;
+  if (s.at == s.size && !refill()) return false;
   constexpr std::size_t kKept = kMaxKeptLine * 4;  // room for UTF-8 sequences
+  {
+    const char* begin = s.data + s.at;
+    const std::size_t left = s.size - s.at;
+    const void* lf = std::memchr(begin, '\n', left);
+    const std::size_t upToLf = lf ? static_cast<std::size_t>(static_cast<const char*>(lf) - begin) : left;
+    const void* cr = std::memchr(begin, '\r', upToLf);
+    const std::size_t n = cr ? static_cast<std::size_t>(static_cast<const char*>(cr) - begin) : upToLf;
+    if (n < left && (begin[n] == '\n' || n + 1 < left)) {
+      length = n;
+      line = std::string_view(begin, std::min(n, kKept));
+      s.at += n + 1;
+      if (begin[n] == '\r' && begin[n + 1] == '\n') ++s.at;
+      return true;
+    }
+  }
+  std::string& raw = raw_;
+  raw.clear();
   do {
     const char* begin = s.data + s.at;
     const std::size_t left = s.size - s.at;
@@ -227,19 +241,20 @@ bool ReturnFile::nextRaw(std::string& raw, std::size_t& length, bool& ended) {
     if (n == left) continue;  // the line goes on in the next piece
     const char end = s.data[s.at++];
     if (end == '\r' && (s.at < s.size || refill()) && s.data[s.at] == '\n') ++s.at;
-    return true;
+    break;
   } while (refill());
+  line = raw;
   return true;
 }
 
 void ReturnFile::scan() {
   rewind();
   src_->hashing = false;
-  std::string raw;
+  std::string_view raw;
   std::size_t length = 0;
-  bool ended = false, valid = true, multibyte = false, bom = false;
+  bool valid = true, multibyte = false, bom = false;
   long count = 0;
-  while (nextRaw(raw, length, ended)) {
+  while (nextRaw(raw, length)) {
     std::string_view s = raw;
     if (count == 0 && s.substr(0, kBom.size()) == kBom) {
       bom = true;
@@ -267,10 +282,9 @@ void ReturnFile::scan() {
 
 bool ReturnFile::next(FileLine& line) {
   if (!scanned_) scan();
-  std::string& raw = raw_;
+  std::string_view raw;
   std::size_t length = 0;
-  bool ended = false;
-  if (!nextRaw(raw, length, ended)) {
+  if (!nextRaw(raw, length)) {
     hash_ = src_->ahead ? src_->ahead->hex() : src_->sha.hex();
     if (passBytes_ != bytes_ || lineNo_ != lineCount_)
       throw fileError(path_, "mudou enquanto era lido (" + std::to_string(bytes_) + " bytes antes, " +
@@ -278,15 +292,16 @@ bool ReturnFile::next(FileLine& line) {
     return false;
   }
   line.number = ++lineNo_;
-  line.text.clear();
   line.unmapped = 0;
   std::string_view s = raw;
   if (encoding_ == ReturnEncoding::cp1252) {
     line.length = length;
-    line.text.assign(s.substr(0, kMaxKeptLine));
+    line.text = s.substr(0, kMaxKeptLine);
     return true;
   }
   if (line.number == 1 && encoding_ == ReturnEncoding::utf8Bom) s.remove_prefix(std::min(s.size(), kBom.size()));
+  std::string& text = decoded_;
+  text.clear();
   std::size_t chars = 0;
   for (std::size_t i = 0; i < s.size();) {
     char32_t cp;
@@ -294,15 +309,16 @@ bool ReturnFile::next(FileLine& line) {
       cp = static_cast<unsigned char>(s[i++]);
     }
     ++chars;
-    if (line.text.size() >= kMaxKeptLine) continue;
+    if (text.size() >= kMaxKeptLine) continue;
     const unsigned char b = toCp1252(cp);
     if (b == 0 && cp != 0) {
-      line.text += '?';
+      text += '?';
       ++line.unmapped;
     } else {
-      line.text += static_cast<char>(b);
+      text += static_cast<char>(b);
     }
   }
+  line.text = text;
   // Bytes beyond what was kept count as characters of one byte each.
   line.length = chars + (length - raw.size());
   return true;

@@ -32,8 +32,9 @@ inline constexpr std::size_t kReadPiece = 256 * 1024;
 // while the records are read.
 inline constexpr std::uint64_t kHashAsideBytes = 2 * kReadPiece;
 
+// Valid until the next call to next() or rewind() of its file.
 struct FileLine {
-  std::string text;         // one byte per character (Windows-1252)
+  std::string_view text;    // one byte per character (Windows-1252)
   std::size_t length = 0;   // characters of the line, also beyond what `text` keeps
   long number = 0;          // 1-based
   std::size_t unmapped = 0; // UTF-8 characters without a Windows-1252 form (read as '?')
@@ -70,7 +71,7 @@ class ReturnFile {
  private:
   struct Source;
   explicit ReturnFile(std::unique_ptr<Source> src);
-  bool nextRaw(std::string& raw, std::size_t& length, bool& ended);
+  bool nextRaw(std::string_view& line, std::size_t& length);
   bool refill();
 
   std::unique_ptr<Source> src_;
@@ -81,7 +82,9 @@ class ReturnFile {
   ReturnEncoding encoding_ = ReturnEncoding::cp1252;
   bool scanned_ = false;
   std::string hash_;
-  std::string raw_;  // the line being read, kept between lines so that it is not allocated afresh
+  // A line put together across pieces, and a line decoded from UTF-8: kept
+  // between lines so that they are not allocated afresh.
+  std::string raw_, decoded_;
 };
 
 }  // namespace cobranca::readers

@@ -36,7 +36,7 @@ std::vector<std::string> linesOf(ReturnFile& f) {
   std::vector<std::string> out;
   FileLine l;
   f.rewind();
-  while (f.next(l)) out.push_back(l.text);
+  while (f.next(l)) out.emplace_back(l.text);
   return out;
 }
 
