@@ -3,6 +3,8 @@
 // the recording and the titles' remittance type, as "Gerar Arquivo" of the
 // batch detail runs them (opening the list and the detail is not timed).
 // Reports instructions per second and the process's peak resident memory.
+// With COBRANCA_BENCH_ARQUIVO set, the last generated file is copied there,
+// so that the files of two builds can be compared byte for byte.
 //
 //   build/bench/bench_remessa [--benchmark_min_time=...]
 #include <benchmark/benchmark.h>
@@ -100,6 +102,11 @@ void BM_GeraRemessaBrasil(benchmark::State& state) {
     detalhe.gerarArquivo();
     registros = detalhe.registrosArquivo;
     if (!detalhe.arquivoGerado) state.SkipWithError("not generated");
+    if (const char* copia = ::getenv("COBRANCA_BENCH_ARQUIVO"); copia && *copia) {
+      state.PauseTiming();
+      fs::copy_file(detalhe.nome_arquivo, copia, fs::copy_options::overwrite_existing);
+      state.ResumeTiming();
+    }
   }
   state.counters["instrucoes_por_s"] =
       benchmark::Counter(static_cast<double>(kInstrucoes), benchmark::Counter::kIsIterationInvariantRate);

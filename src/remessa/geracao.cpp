@@ -155,6 +155,26 @@ bool GeracaoRemessa::VerificaEspecieHomologada() {
   std::set<long long> vistas;
   std::map<std::pair<double, double>, bool> homologadas;  // asked once per species and account
   auto& g = globalLibrary();
+  auto homologada = [&](double especie, double conta) {
+    auto found = homologadas.find({especie, conta});
+    if (found == homologadas.end())
+      found = homologadas.emplace(std::make_pair(especie, conta), g.existeHomologacao(especie, conta)).first;
+    return found->second;
+  };
+  // The pairs of account and species first, a few rows however large the
+  // batch: when each is homologated, as nearly always, no instruction needs
+  // to be read one by one.
+  bool todasHomologadas = true;
+  db_.each(
+      "SELECT DISTINCT COALESCE(t.SEQ_CONTA_CORRESPONDENTE, t.SEQUENCIAL_CONTA_CORRENTE) AS CONTA, "
+      "t.ID_ESPECIE_COBRANCA FROM orvex_fin.instrucao_titulo it "
+      "JOIN orvex_fin.titulo_receber t ON t.SEQUENCIAL_TITULO_RECEBER = it.SEQUENCIAL_TITULO_RECEBER "
+      "WHERE it.SEQUENCIAL_REMESSA = :SEQUENCIAL_REMESSA AND t.HOMOLOGACAO = 0",
+      {{"SEQUENCIAL_REMESSA", lote("SEQUENCIAL_REMESSA")}},
+      [&](const std::vector<std::string>&, const std::vector<Value>& par) {
+        if (!homologada(par[1].asDouble(), par[0].asDouble())) todasHomologadas = false;
+      });
+  if (todasHomologadas) return true;
   // One row per instruction of a title not yet homologated: read as they
   // come, since a large batch has a hundred thousand of them.
   std::vector<double> advertencias;
@@ -178,10 +198,7 @@ bool GeracaoRemessa::VerificaEspecieHomologada() {
         const Value& especieCampo = linha[at[1]];
         const double especie = especieCampo.asDouble();
         const double conta = linha[at[0]].asDouble();
-        auto found = homologadas.find({especie, conta});
-        if (found == homologadas.end())
-          found = homologadas.emplace(std::make_pair(especie, conta), g.existeHomologacao(especie, conta)).first;
-        if (found->second) return;
+        if (homologada(especie, conta)) return;
         advertencias.push_back(linha[at[2]].asDouble());
         if (vistas.insert(static_cast<long long>(especie)).second) {
           if (!especies.empty()) especies += "\r\n";
@@ -369,11 +386,14 @@ void GeracaoRemessa::AtualizaTipoRemessaTitulos() {
   // are the titles' own numeric keys, so no text reaches the SQL): a list
   // of hundreds of named parameters costs the engine a search per name.
   const Dataset& instrucoes = tela_.Q_InstrucaoTitulo;
-  std::set<long long> titulos;
+  // Sorted and without repeats, as a set would hold them, without a node per title.
+  std::vector<long long> titulos;
   if (!instrucoes.empty()) {
     const std::size_t coluna = instrucoes.fieldIndex("SEQUENCIAL_TITULO_RECEBER");
-    for (std::size_t i = 0; i < instrucoes.size(); ++i)
-      titulos.insert(instrucoes.row(i)[coluna].asInt());
+    titulos.reserve(instrucoes.size());
+    for (std::size_t i = 0; i < instrucoes.size(); ++i) titulos.push_back(instrucoes.row(i)[coluna].asInt());
+    std::sort(titulos.begin(), titulos.end());
+    titulos.erase(std::unique(titulos.begin(), titulos.end()), titulos.end());
   }
   constexpr std::size_t kLote = 1000;
   Transaction tx(db_);

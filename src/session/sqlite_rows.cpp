@@ -95,20 +95,32 @@ void civilFromDays(long long z, long long& y, long long& m, long long& d) {
   y = yoe + era * 400 + (m <= 2);
 }
 
-Value cell(sqlite3_stmt* st, int c, Kind kind) {
-  if (sqlite3_column_type(st, c) == SQLITE_NULL) return {};
+// The cell of column c; `previous` is the same column's cell of the row
+// before, which a repeated text shares instead of copying its characters.
+// The column is read through its value object, under the connection's lock
+// that the caller holds (RowLock): each sqlite3_column_* call would take
+// that lock again, three times per cell of a hundred thousand rows.
+Value cell(sqlite3_stmt* st, int c, Kind kind, const Value& previous) {
+  sqlite3_value* v = sqlite3_column_value(st, c);
+  if (sqlite3_value_type(v) == SQLITE_NULL) return {};
   switch (kind) {
-    case Kind::int32: return Value(sqlite3_column_int(st, c));
-    case Kind::int64: return Value(static_cast<long long>(sqlite3_column_int64(st, c)));
-    case Kind::real: return Value(sqlite3_column_double(st, c));
+    case Kind::int32: return Value(sqlite3_value_int(v));
+    case Kind::int64: return Value(static_cast<long long>(sqlite3_value_int64(v)));
+    case Kind::real: return Value(sqlite3_value_double(v));
     case Kind::date: {
-      const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(st, c));
+      const auto* text = reinterpret_cast<const char*>(sqlite3_value_text(v));
       return Value(sqliteDateFromText(text ? text : ""));
     }
     case Kind::text: break;
   }
-  const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(st, c));
-  return Value(std::string_view(text ? text : "", static_cast<std::size_t>(sqlite3_column_bytes(st, c))));
+  const auto* text = reinterpret_cast<const char*>(sqlite3_value_text(v));
+  const std::string_view chars(text ? text : "", static_cast<std::size_t>(sqlite3_value_bytes(v)));
+  // The rows of a join repeat the texts of the tables on its one side (the
+  // company's and the account's names on every title of a batch): a long
+  // text equal to the previous row's shares its block, so that neither an
+  // allocation nor a copy is made for it per row.
+  if (previous.isText() && previous.textView() == chars) return previous;
+  return Value(chars);
 }
 
 class RowLock {
@@ -236,18 +248,19 @@ void readRows(void* handle, std::string_view sql, const Params& params, OnNames&
   for (int c = 0; c < n; ++c) names.push_back(upperAscii(sqlite3_column_name(st.get(), c)));
   onNames(names);
   std::vector<Kind> kinds;
-  std::vector<Value> values;
-  values.reserve(static_cast<std::size_t>(n));
+  // Each row's cells are written over the previous row's, which they may share.
+  std::vector<Value> values(static_cast<std::size_t>(n));
   while (st.step()) {
     if (kinds.empty())
       for (int c = 0; c < n; ++c) kinds.push_back(kindOf(st.get(), c));
-    values.clear();
     {
-      // The connection's lock taken once for the row: each read of a cell
-      // takes it again, and taking a lock this thread already holds costs
-      // next to nothing.
+      // The connection's lock taken once for the row; the cells are read
+      // under it (see cell()).
       RowLock lock(db);
-      for (int c = 0; c < n; ++c) values.push_back(cell(st.get(), c, kinds[static_cast<std::size_t>(c)]));
+      for (int c = 0; c < n; ++c) {
+        const auto at = static_cast<std::size_t>(c);
+        values[at] = cell(st.get(), c, kinds[at], values[at]);
+      }
     }
     onRow(names, values);
   }

@@ -59,24 +59,25 @@ std::string dateText(const Value& cell, bool fourDigitYear) {
 }
 
 // The value as read, through its presentation step (Windows-1252; reduced
-// to plain characters after the field's steps).
-std::string present(const Field& f, const Value& cell) {
+// to plain characters after the field's steps), appended to v.
+void present(const Field& f, const Value& cell, std::string& v) {
   const Source& s = f.source;
   switch (s.present) {
-    case Present::cents: return scaled(f, cell, 2);
-    case Present::decimals: return scaled(f, cell, s.places);
-    case Present::ddmmyy: return dateText(cell, false);
-    case Present::ddmmyyyy: return dateText(cell, true);
+    case Present::cents: v += scaled(f, cell, 2); return;
+    case Present::decimals: v += scaled(f, cell, s.places); return;
+    case Present::ddmmyy: v += dateText(cell, false); return;
+    case Present::ddmmyyyy: v += dateText(cell, true); return;
     case Present::asRead: break;
   }
-  std::string v;
   if (cell.isText()) appendWindows1252(v, cell.textView(), ' ');  // no copy of the text
   else appendWindows1252(v, cell.asString(), ' ');
-  return v;
 }
 
-// The field's text through its steps, appended to out (one byte per character).
-void appendField(const Field& f, const Emission& e, int column, std::string& out) {
+// The field's text through its steps, appended to out (one byte per
+// character). `v` is where the text is worked on: a record passes the same
+// one for each of its fields, so that a long name needs no allocation of its
+// own.
+void appendField(const Field& f, const Emission& e, int column, std::string& out, std::string& v) {
   const Source& s = f.source;
   const auto width = static_cast<std::size_t>(f.width);
   switch (s.kind) {
@@ -86,12 +87,13 @@ void appendField(const Field& f, const Emission& e, int column, std::string& out
     default: break;
   }
 
-  std::string v;
+  v.clear();
   switch (s.kind) {
     case SourceKind::counter: v = std::to_string(e.counters ? e.counters->value(s.counterKind) : e.sequence); break;
     case SourceKind::sequence:
       // An empty batch has no row to read the row set's numbering from.
-      v = column >= 0 && e.row.exists() ? present(f, e.row.value(column)) : std::to_string(e.sequence);
+      if (column >= 0 && e.row.exists()) present(f, e.row.value(column), v);
+      else v = std::to_string(e.sequence);
       break;
     case SourceKind::total: {
       const std::int64_t cents = e.counters ? e.counters->amountCents : 0;
@@ -102,7 +104,7 @@ void appendField(const Field& f, const Emission& e, int column, std::string& out
     case SourceKind::rule:
       appendWindows1252(v, s.contextRule ? s.contextRule(e) : s.rule(e.row), ' ');
       break;
-    default: v = present(f, column >= 0 ? e.row.value(column) : e.row.value(s.text)); break;
+    default: present(f, column >= 0 ? e.row.value(column) : e.row.value(s.text), v); break;
   }
   if (s.trim) trimBlanks(v);
   if (s.amount && !v.empty() && v.find('-') != std::string::npos) throw NegativeAmount(f, v);
@@ -162,7 +164,8 @@ BoundRecord::BoundRecord(std::span<const Field> fields, int width, const Dataset
 
 void BoundRecord::emit(const Emission& e, std::string& out) const {
   const std::size_t start = out.size();
-  for (std::size_t i = 0; i < fields_.size(); ++i) appendField(fields_[i], e, columns_[i], out);
+  std::string work;
+  for (std::size_t i = 0; i < fields_.size(); ++i) appendField(fields_[i], e, columns_[i], out, work);
   // The table is checked at compile time and every field is exactly its
   // width; this guards the guarantee itself.
   if (out.size() - start != static_cast<std::size_t>(width_))
@@ -177,8 +180,8 @@ void BoundRecord::emit(const Row& row, int counterValue, std::string& out) const
 }
 
 std::string emitField(const Field& field, const Emission& e, int column) {
-  std::string out;
-  appendField(field, e, column, out);
+  std::string out, work;
+  appendField(field, e, column, out, work);
   return out;
 }
 

@@ -5,8 +5,10 @@
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
+#include <cstring>
 #include <map>
 #include <set>
+#include <stdexcept>
 #include <unordered_map>
 #include <string_view>
 #include <type_traits>
@@ -40,6 +42,13 @@ std::string notaFiscalDoTitulo(const std::string& numero) {
 
 std::string ddmmyy(const std::optional<DateTime>& d) {
   if (!d) return {};
+  // Written digit by digit: a batch writes several dates per row. Only a
+  // negative part needs the general route.
+  if (d->day >= 0 && d->month >= 0 && d->year >= 0) {
+    const char b[6] = {char('0' + d->day % 100 / 10),  char('0' + d->day % 10), char('0' + d->month % 100 / 10),
+                       char('0' + d->month % 10), char('0' + d->year % 100 / 10), char('0' + d->year % 10)};
+    return std::string(b, sizeof b);
+  }
   char b[16];
   std::snprintf(b, sizeof b, "%02d%02d%02d", d->day % 100, d->month % 100, d->year % 100);
   return b;
@@ -417,7 +426,17 @@ std::string two(int v) {
 }
 
 std::string ddmmyyyy(const std::optional<DateTime>& d) {
-  return d ? two(d->day) + two(d->month) + zeroPad(std::to_string(d->year), 4) : std::string();
+  if (!d) return {};
+  // Days and months of a date read from the database are never negative;
+  // the plain route below serves anything else.
+  if (d->day >= 0 && d->month >= 0 && d->year >= 0 && d->year <= 9999) {
+    const int y = d->year;
+    const char b[8] = {char('0' + d->day % 100 / 10), char('0' + d->day % 10),  char('0' + d->month % 100 / 10),
+                       char('0' + d->month % 10),     char('0' + y / 1000),      char('0' + y / 100 % 10),
+                       char('0' + y / 10 % 10),       char('0' + y % 10)};
+    return std::string(b, sizeof b);
+  }
+  return two(d->day) + two(d->month) + zeroPad(std::to_string(d->year), 4);
 }
 
 double round2(double v) { return static_cast<double>(cents(v)) / 100.0; }
@@ -427,7 +446,8 @@ std::string personCode(const std::string& type, std::string_view f, std::string_
   return std::string(type == "F" ? f : type == "J" ? j : other);
 }
 
-Value textOrNull(const Value& v) { return v.isNull() ? Value() : Value(v.asString()); }
+// A text cell is its own text: the copy shares a long text's block.
+Value textOrNull(const Value& v) { return v.isNull() ? Value() : v.isText() ? v : Value(v.asString()); }
 
 // Routines whose result depends on a few distinct arguments (the bank's
 // instruction code, the cedente and date forms) are asked once per value.
@@ -518,6 +538,94 @@ class InstrucoesDoLote {
 // Two decimals, as the ERP's amount routines round.
 double arredonda2(double v) { return std::round(v * 100) / 100; }
 
+// The columns of the row query that come from the batch's account, agency,
+// company and bank: the query joins one row of each to the batch, so they
+// read the same on every row of a batch.
+constexpr std::size_t kContaInputs[] = {
+    raw("CODIGO_CEDENTE"),  raw("DIGITO_CEDENTE"),     raw("TIPO_PESSOA_EMPRESA"), raw("IMPRIME_SACADOR_AVALISTA"),
+    raw("CNPJ_AVALISTA_RAW"), raw("TIPO_PESSOA_AVALISTA"), raw("SACADOR_AVALISTA"), raw("CNPJ_EMPRESA"),
+    raw("NOME_EMPRESA"),    raw("CNPJ_AGENCIA"),       raw("CODIGO_AGENCIA"),      raw("DIGITO_AGENCIA"),
+    raw("NUMERO_CONTA"),    raw("DIGITO_CONTA"),       raw("ENDERECO_EMPRESA"),    raw("BAIRRO_EMPRESA"),
+    raw("CIDADE_EMPRESA"),  raw("UF_EMPRESA"),         raw("CEP_EMPRESA"),         raw("DATA_REMESSA_RAW")};
+
+// Whether two cells of one query column read the same in every form (a
+// number's bits, a text's bytes, a date's parts, null only as null).
+bool sameCell(const Value& a, const Value& b) {
+  if (a.isText() || b.isText()) return a.isText() && b.isText() && a.textView() == b.textView();
+  if (a.isNull() || b.isNull()) return a.isNull() && b.isNull();
+  if (a.isDate() || b.isDate()) return a.isDate() && b.isDate() && a.asDate() == b.asDate();
+  if (a.isInt() || b.isInt()) return a.isInt() && b.isInt() && a.asInt() == b.asInt();
+  const double x = a.asDouble(), y = b.asDouble();
+  return std::memcmp(&x, &y, sizeof x) == 0;
+}
+
+using Cells = std::vector<std::pair<std::size_t, Value>>;
+
+// The row set's columns that are worked out from kContaInputs alone:
+// company and account, drawer and guarantor, the batch's dates. `in` reads
+// a column of the row query.
+template <class In>
+Cells contaColumns(In&& inRow, const std::string& processamento) {
+  // Only the inputs may be read: a column read here that is not among them
+  // would keep the first row's value on every row.
+  auto in = [&](std::size_t c) -> const Value& {
+    if (std::find(std::begin(kContaInputs), std::end(kContaInputs), c) == std::end(kContaInputs))
+      throw std::logic_error("coluna da consulta de remessa lida fora de kContaInputs");
+    return inRow(c);
+  };
+  auto str = [&](std::size_t c) { return in(c).asString(); };
+  Cells out;
+  auto set = [&](std::size_t c, Value v) { out.emplace_back(c, std::move(v)); };
+
+  // Company and account
+  const std::string empresaTipo = personCode(str(raw("TIPO_PESSOA_EMPRESA")), "01", "02", "");
+  const bool sendsGuarantor = in(raw("IMPRIME_SACADOR_AVALISTA")).asDouble() == 1;
+  const std::string avalistaCnpj = str(raw("CNPJ_AVALISTA_RAW"));
+  const std::string avalistaTipo = str(raw("TIPO_PESSOA_AVALISTA"));
+  set(col("CODIGO_CEDENTE"), textOrNull(in(raw("CODIGO_CEDENTE"))));
+  set(col("DIGITO_CEDENTE"), textOrNull(in(raw("DIGITO_CEDENTE"))));
+  set(col("TIPO_INSCRICAO_EMPRESA"), empresaTipo);
+  set(col("TIPO_INSCRICAO_AGENCIA"), "02");
+  set(col("INSCRICAO_EMPRESA"), digits(str(raw("CNPJ_EMPRESA"))));
+  set(col("INSCRICAO_EMPRESA_SACADOR"),
+      digits(sendsGuarantor && !trim(avalistaCnpj).empty() ? avalistaCnpj : str(raw("CNPJ_EMPRESA"))));
+  set(col("INSCRICAO_AGENCIA"), digits(str(raw("CNPJ_AGENCIA"))));
+  set(col("PREFIXO_AGENCIA"), textOrNull(in(raw("CODIGO_AGENCIA"))));
+  set(col("CONTA_CORRENTE"), trim(str(raw("NUMERO_CONTA"))));
+  set(col("DIGITO_CONTA_CORRENTE"), textOrNull(in(raw("DIGITO_CONTA"))));
+
+  // Drawer and guarantor
+  set(col("TIPO_INSCRICAO_SACADOR"), sendsGuarantor ? std::string("04") : empresaTipo);
+  set(col("TIPO_INSCRICAO_SACADOR2"), sendsGuarantor ? personCode(avalistaTipo, "03", "04", "") : empresaTipo);
+  set(col("TIPO_INSCRICAO_SACADOR3"), personCode(avalistaTipo, "01", "02", ""));
+  set(col("TIPO_INSCRICAO_SAC_AVAL_240"), personCode(avalistaTipo, "01", "02", ""));
+  set(col("TIPO_INSCRICAO_SAC_AVALISTA"), personCode(avalistaTipo, "02", "01", ""));
+  set(col("TIPO_INSCRICAO_SAC_AVALISTA637"), personCode(avalistaTipo, "01", "02", ""));
+  set(col("LOGRADOURO_SACADOR"), textOrNull(in(raw("ENDERECO_EMPRESA"))));
+  set(col("BAIRRO_SACADOR"), textOrNull(in(raw("BAIRRO_EMPRESA"))));
+  set(col("CIDADE_SACADOR"), textOrNull(in(raw("CIDADE_EMPRESA"))));
+  set(col("ESTADO_SACADOR"), textOrNull(in(raw("UF_EMPRESA"))));
+  set(col("CEP_SACADOR"), without(str(raw("CEP_EMPRESA")), ".-"));
+  set(col("IMPRIME_SACADOR_AVALISTA"), sendsGuarantor ? 1.0 : 0.0);
+  set(col("SACADOR_AVALISTA_PREENCHIDO"), sendsGuarantor ? str(raw("SACADOR_AVALISTA")) : str(raw("NOME_EMPRESA")));
+  set(col("CPF_CNPJ_AVALISTA"), digits(!trim(avalistaCnpj).empty() ? avalistaCnpj : str(raw("CNPJ_EMPRESA"))));
+
+  // The batch's dates, and the columns of the CobreBemX route
+  const auto dataRemessa = in(raw("DATA_REMESSA_RAW")).asDate();
+  set(col("DATA_REMESSA_240"), ddmmyyyy(dataRemessa));
+  set(col("DATA_HORA_REMESSA_240"),
+      dataRemessa ? ddmmyyyy(dataRemessa) + two(dataRemessa->hour) + two(dataRemessa->minute) +
+                        two(dataRemessa->second)
+                  : std::string());
+  set(col("DATA_PROCESSAMENTO"), processamento);
+  set(col("CODIGO_AGENCIA_PBX"), textOrNull(in(raw("CODIGO_AGENCIA"))));
+  set(col("DIGITO_AGENCIAA_PBX"), textOrNull(in(raw("DIGITO_AGENCIA"))));
+  set(col("CONTA_CORRENTEA_PBX"), textOrNull(in(raw("NUMERO_CONTA"))));
+  set(col("DIGITO_CONTA_CORRENTEA_PBX"), textOrNull(in(raw("DIGITO_CONTA"))));
+  set(col("DATA_REMESSA_CBX"), dataRemessa ? Value(dataRemessa->dateOnly()) : Value());
+  return out;
+}
+
 }  // namespace
 
 Dataset qryRemessaCNAB400(Db& db, long long codigoBanco, double sequencialRemessa) {
@@ -533,6 +641,12 @@ Dataset qryRemessaCNAB400(Db& db, long long codigoBanco, double sequencialRemess
   const InstrucoesDoLote lote(db, sequencialRemessa);
   std::vector<std::size_t> rawAt;  // kRawColumns' positions in the query's result
   const std::string processamento = today.br();
+  // The account's columns of the previous row and the inputs they were
+  // worked out from: a batch works them out once, not once per row, and
+  // its rows share their long texts.
+  std::array<Value, std::size(kContaInputs)> contaInputs;
+  Cells conta;
+  bool contaLida = false;
 
   // The query's rows are turned into row-set rows as they come, so that the
   // base values of a large batch are never held beside the row set.
@@ -563,8 +677,9 @@ Dataset qryRemessaCNAB400(Db& db, long long codigoBanco, double sequencialRemess
                                                                      : 0.0;
     const bool apenasAbatimento = abatimentoDaInstrucao && !doLote.temOutraQueAbatimento;
 
-    std::vector<Value> vals(out.fieldNames().size());
-    auto set = [&](std::size_t c, Value v) { vals[c] = std::move(v); };
+    // The row is written in place, in the row set's next row.
+    out.append();
+    auto set = [&](std::size_t c, Value v) { out.setField(c, std::move(v)); };
     const long long titleBankCode = get(raw("CODIGO_BANCO")).asInt();
     set(col("CODIGO_INSTRUCAO_COBRANCA"), routines.troca(bank, get(raw("CODIGO_INTERNO")).asInt()));
     set(col("CODIGO_CEDENTE_FORMATADO"),
@@ -572,23 +687,17 @@ Dataset qryRemessaCNAB400(Db& db, long long codigoBanco, double sequencialRemess
     const Value dataRemessaBanco = routines.data(titleBankCode, get(raw("DATA_REMESSA_RAW")));
     const bool cobreBemX = num(raw("UTILIZA_COBREBEMX")) != 0;
 
-    // Company and account
-    const std::string empresaTipo = personCode(str(raw("TIPO_PESSOA_EMPRESA")), "01", "02", "");
-    const bool sendsGuarantor = num(raw("IMPRIME_SACADOR_AVALISTA")) == 1;
-    const std::string avalistaCnpj = str(raw("CNPJ_AVALISTA_RAW"));
-    const std::string avalistaTipo = str(raw("TIPO_PESSOA_AVALISTA"));
-    set(col("CODIGO_CEDENTE"), textOrNull(get(raw("CODIGO_CEDENTE"))));
-    set(col("DIGITO_CEDENTE"), textOrNull(get(raw("DIGITO_CEDENTE"))));
-    set(col("TIPO_INSCRICAO_EMPRESA"), empresaTipo);
-    set(col("TIPO_INSCRICAO_AGENCIA"), "02");
-    set(col("INSCRICAO_EMPRESA"), digits(str(raw("CNPJ_EMPRESA"))));
-    set(col("INSCRICAO_EMPRESA_SACADOR"),
-        digits(sendsGuarantor && !trim(avalistaCnpj).empty() ? avalistaCnpj : str(raw("CNPJ_EMPRESA"))));
-    set(col("INSCRICAO_AGENCIA"), digits(str(raw("CNPJ_AGENCIA"))));
+    // Company and account, drawer and guarantor, the batch's dates
+    bool mesmaConta = contaLida;
+    for (std::size_t k = 0; mesmaConta && k < std::size(kContaInputs); ++k)
+      mesmaConta = sameCell(get(kContaInputs[k]), contaInputs[k]);
+    if (!mesmaConta) {
+      for (std::size_t k = 0; k < std::size(kContaInputs); ++k) contaInputs[k] = get(kContaInputs[k]);
+      conta = contaColumns(get, processamento);
+      contaLida = true;
+    }
+    for (const auto& [to, value] : conta) set(to, value);
     for (const auto& [to, from] : kTextCopies) set(to, textOrNull(get(from)));
-    set(col("PREFIXO_AGENCIA"), textOrNull(get(raw("CODIGO_AGENCIA"))));
-    set(col("CONTA_CORRENTE"), trim(str(raw("NUMERO_CONTA"))));
-    set(col("DIGITO_CONTA_CORRENTE"), textOrNull(get(raw("DIGITO_CONTA"))));
     for (const auto& [to, from] : kNumberCopies) set(to, get(from).isNull() ? Value() : Value(get(from).asDouble()));
     set(col("POSSUE_APENAS_INST_ABATIMENTO"), apenasAbatimento ? 1.0 : 0.0);
     set(col("CODIGO_BANCO_REMESSA"), static_cast<double>(bank));
@@ -597,22 +706,6 @@ Dataset qryRemessaCNAB400(Db& db, long long codigoBanco, double sequencialRemess
                     bank == 643 || bank == 4 || bank == 623)
                      ? 0.0
                      : 9.0);
-
-    // Drawer and guarantor
-    set(col("TIPO_INSCRICAO_SACADOR"), sendsGuarantor ? std::string("04") : empresaTipo);
-    set(col("TIPO_INSCRICAO_SACADOR2"), sendsGuarantor ? personCode(avalistaTipo, "03", "04", "") : empresaTipo);
-    set(col("TIPO_INSCRICAO_SACADOR3"), personCode(avalistaTipo, "01", "02", ""));
-    set(col("TIPO_INSCRICAO_SAC_AVAL_240"), personCode(avalistaTipo, "01", "02", ""));
-    set(col("TIPO_INSCRICAO_SAC_AVALISTA"), personCode(avalistaTipo, "02", "01", ""));
-    set(col("TIPO_INSCRICAO_SAC_AVALISTA637"), personCode(avalistaTipo, "01", "02", ""));
-    set(col("LOGRADOURO_SACADOR"), textOrNull(get(raw("ENDERECO_EMPRESA"))));
-    set(col("BAIRRO_SACADOR"), textOrNull(get(raw("BAIRRO_EMPRESA"))));
-    set(col("CIDADE_SACADOR"), textOrNull(get(raw("CIDADE_EMPRESA"))));
-    set(col("ESTADO_SACADOR"), textOrNull(get(raw("UF_EMPRESA"))));
-    set(col("CEP_SACADOR"), without(str(raw("CEP_EMPRESA")), ".-"));
-    set(col("IMPRIME_SACADOR_AVALISTA"), sendsGuarantor ? 1.0 : 0.0);
-    set(col("SACADOR_AVALISTA_PREENCHIDO"), sendsGuarantor ? str(raw("SACADOR_AVALISTA")) : str(raw("NOME_EMPRESA")));
-    set(col("CPF_CNPJ_AVALISTA"), digits(!trim(avalistaCnpj).empty() ? avalistaCnpj : str(raw("CNPJ_EMPRESA"))));
 
     // Carteira and instruction
     const std::string caRemessa = str(raw("CA_REMESSA")), caImpressao = str(raw("CA_IMPRESSAO"));
@@ -633,7 +726,7 @@ Dataset qryRemessaCNAB400(Db& db, long long codigoBanco, double sequencialRemess
     const double diasProtesto = num(raw("DIAS_PROTESTO"));
     set(col("DIAS_PROTESTO_FORMATADO"), zeroPad(std::to_string(static_cast<long long>(diasProtesto)), 3));
     set(col("PROTESTAR"), diasProtesto > 0 ? 1.0 : 2.0);
-    set(col("CODIGO_INSTRUCAO_COBRANCA"), textOrNull(vals[col("CODIGO_INSTRUCAO_COBRANCA")]));
+    set(col("CODIGO_INSTRUCAO_COBRANCA"), textOrNull(out.row(i)[col("CODIGO_INSTRUCAO_COBRANCA")]));
     const auto dataInstrucao = get(raw("DATA_INSTRUCAO_RAW")).asDate();
     set(col("DATA_INSTRUCAO"), dataInstrucao ? zeroPad(std::to_string(dataInstrucao->year), 4) +
                                               two(dataInstrucao->month) + two(dataInstrucao->day)
@@ -735,7 +828,6 @@ Dataset qryRemessaCNAB400(Db& db, long long codigoBanco, double sequencialRemess
       }
 
     // Dates
-    const auto dataRemessa = get(raw("DATA_REMESSA_RAW")).asDate();
     const auto emissao = get(raw("DATA_EMISSAO_RAW")).asDate();
     const auto vencimentoAtual = get(raw("DATA_VENCIMENTO_RAW")).asDate();
     std::optional<DateTime> vencimento =
@@ -745,11 +837,6 @@ Dataset qryRemessaCNAB400(Db& db, long long codigoBanco, double sequencialRemess
     const auto descontoData = get(raw("DATA_DESCONTO_RAW")).asDate();
     const auto notaData = get(raw("DATA_EMISSAO_NOTA_RAW")).asDate();
     set(col("DATA_REMESSA"), trim(dataRemessaBanco.asString()));
-    set(col("DATA_REMESSA_240"), ddmmyyyy(dataRemessa));
-    set(col("DATA_HORA_REMESSA_240"),
-        dataRemessa ? ddmmyyyy(dataRemessa) + two(dataRemessa->hour) + two(dataRemessa->minute) +
-                          two(dataRemessa->second)
-                    : std::string());
     set(col("DATA_EMISSAO"), ddmmyy(emissao));
     set(col("DATA_EMISSAO_240"), ddmmyyyy(emissao));
     set(col("DATA_VENCIMENTO"), ddmmyy(vencimento));
@@ -761,18 +848,12 @@ Dataset qryRemessaCNAB400(Db& db, long long codigoBanco, double sequencialRemess
     set(col("DATA_DESCONTO_240"), descontoData ? ddmmyyyy(descontoData) : std::string("00000000"));
     set(col("DATA_EMISSAO_NOTA"), ddmmyyyy(notaData));
     set(col("DATA_EMISSAO_NS"), ddmmyy(notaData));
-    set(col("DATA_PROCESSAMENTO"), processamento);
 
     // Counters, and the columns of the CobreBemX route
     set(col("SEQUENCIAL_LINHA"), zeroPad(std::to_string(i + 2), 6));
-    set(col("CODIGO_AGENCIA_PBX"), textOrNull(get(raw("CODIGO_AGENCIA"))));
-    set(col("DIGITO_AGENCIAA_PBX"), textOrNull(get(raw("DIGITO_AGENCIA"))));
-    set(col("CONTA_CORRENTEA_PBX"), textOrNull(get(raw("NUMERO_CONTA"))));
-    set(col("DIGITO_CONTA_CORRENTEA_PBX"), textOrNull(get(raw("DIGITO_CONTA"))));
-    set(col("DATA_REMESSA_CBX"), dataRemessa ? Value(dataRemessa->dateOnly()) : Value());
     set(col("DATA_EMISSAO_CBX"), emissao ? Value(emissao->dateOnly()) : Value());
     set(col("DATA_VENCIMENTO_CBX"), vencimento ? Value(vencimento->dateOnly()) : Value());
-    out.appendRow(std::move(vals));
+    out.post();
   });
 
   // Aggregates over the whole row set, the same on every row.

@@ -164,6 +164,23 @@ TEST_F(SqliteRowsTest, EveryRowTakesTheKindOfTheColumn) {
   }
 }
 
+TEST_F(SqliteRowsTest, RepeatedTextsReadAsStored) {
+  // A text that repeats the row before shares that row's cell: each row
+  // still reads as stored, whatever came before it (a null, a shorter text,
+  // a text of the same length that differs in its last character).
+  const std::string longText = "'METALURGICA HORIZONTE AZUL LTDA'", other = "'METALURGICA HORIZONTE AZUL LTDX'";
+  table("VARCHAR(40)", {longText, longText, "NULL", longText, other, "'curto'", "'curto'", "''", other, other});
+  const std::vector<std::string> rows = {
+      "|V=text:METALURGICA HORIZONTE AZUL LTDA|", "|V=text:METALURGICA HORIZONTE AZUL LTDA|", "|V=null|",
+      "|V=text:METALURGICA HORIZONTE AZUL LTDA|", "|V=text:METALURGICA HORIZONTE AZUL LTDX|", "|V=text:curto|",
+      "|V=text:curto|",                           "|V=text:|",
+      "|V=text:METALURGICA HORIZONTE AZUL LTDX|", "|V=text:METALURGICA HORIZONTE AZUL LTDX|"};
+  const std::string sql = "SELECT V FROM t ORDER BY ORDEM";
+  EXPECT_EQ(viaEach(*db_, sql), rows);
+  // The cells a table keeps stay as read after the rows that follow them.
+  EXPECT_EQ(viaQuery(*db_, sql), rows);
+}
+
 TEST_F(SqliteRowsTest, DatesAreReadFromTheirText) {
   // Each text stored in a DATE column, and what it reads as.
   const std::vector<std::pair<std::string, std::string>> dates = {
