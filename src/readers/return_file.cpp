@@ -70,6 +70,15 @@ bool utf8At(std::string_view s, std::size_t& i, char32_t& cp) {
 
 constexpr std::string_view kBom = "\xEF\xBB\xBF";
 
+// Where the first CR or LF of `n` bytes is (n when there is none), found a
+// run at a time rather than a byte at a time.
+std::size_t lineEndIn(const char* begin, std::size_t n) {
+  const void* lf = std::memchr(begin, '\n', n);
+  const std::size_t upToLf = lf ? static_cast<std::size_t>(static_cast<const char*>(lf) - begin) : n;
+  const void* cr = std::memchr(begin, '\r', upToLf);
+  return cr ? static_cast<std::size_t>(static_cast<const char*>(cr) - begin) : upToLf;
+}
+
 // Most return lines are plain ASCII: eight bytes at a time tell so.
 bool isAscii(std::string_view s) {
   std::size_t i = 0;
@@ -214,10 +223,7 @@ bool ReturnFile::nextRaw(std::string_view& line, std::size_t& length) {
   {
     const char* begin = s.data + s.at;
     const std::size_t left = s.size - s.at;
-    const void* lf = std::memchr(begin, '\n', left);
-    const std::size_t upToLf = lf ? static_cast<std::size_t>(static_cast<const char*>(lf) - begin) : left;
-    const void* cr = std::memchr(begin, '\r', upToLf);
-    const std::size_t n = cr ? static_cast<std::size_t>(static_cast<const char*>(cr) - begin) : upToLf;
+    const std::size_t n = lineEndIn(begin, left);
     if (n < left && (begin[n] == '\n' || n + 1 < left)) {
       length = n;
       line = std::string_view(begin, std::min(n, kKept));
@@ -231,10 +237,7 @@ bool ReturnFile::nextRaw(std::string_view& line, std::size_t& length) {
   do {
     const char* begin = s.data + s.at;
     const std::size_t left = s.size - s.at;
-    const void* lf = std::memchr(begin, '\n', left);
-    const std::size_t upToLf = lf ? static_cast<std::size_t>(static_cast<const char*>(lf) - begin) : left;
-    const void* cr = std::memchr(begin, '\r', upToLf);
-    const std::size_t n = cr ? static_cast<std::size_t>(static_cast<const char*>(cr) - begin) : upToLf;
+    const std::size_t n = lineEndIn(begin, left);
     length += n;
     if (raw.size() < kKept) raw.append(begin, std::min(n, kKept - raw.size()));
     s.at += n;
