@@ -48,16 +48,22 @@ struct FieldMemo {
   int misses = 0;
 
   static constexpr int kGiveUpAfter = 16;
-  // The value kept for `field`, or null when it has none.
-  const Value* find(std::string_view field) const { return held && field == raw ? &value : nullptr; }
-  void keep(std::string_view field, const Value& v) {
-    held = false;
-    if (++misses > kGiveUpAfter) return;
-    raw.assign(field);
-    value = v;
-    held = true;
+  // The value of `field`: the one kept when the characters are the same,
+  // else made(), kept for the next record while the field still repeats.
+  template <class Make>
+  Value valueOf(std::string_view field, Make made) {
+    if (held && field == raw) {
+      misses = 0;
+      return value;
+    }
+    Value v = made();
+    held = ++misses <= kGiveUpAfter;
+    if (held) {
+      raw.assign(field);
+      value = v;
+    }
+    return v;
   }
-  void hit() { misses = 0; }
 };
 
 // The conversions that depend on the field's characters alone.
@@ -106,13 +112,7 @@ void apply(const Cut& c, std::string_view line, ReturnRow& row, Inputs& in, Fiel
     case Conv::date8:
     case Conv::dateYmd8: {
       const std::string_view field = fieldAt(line, c.position, c.width);
-      if (const Value* kept = memo.find(field)) {
-        v = *kept;
-        memo.hit();
-        break;
-      }
-      v = convert(c.conv, trimBlanks(field));
-      memo.keep(field, v);
+      v = memo.valueOf(field, [&] { return convert(c.conv, trimBlanks(field)); });
       break;
     }
   }
@@ -308,20 +308,10 @@ class Reader {
   // only when the codes, the written occurrence or the occurrence differ
   // from the last record's.
   Value reason(std::string_view line, int occurrence) {
-    const ReasonRule& r = def_.reasons;
     std::string& key = reasonKey_;
-    key.assign(fieldAt(line, r.position, r.width));
-    key += '|';
-    key += fieldAt(line, 109, 2);
-    key += '|';
-    key.append(reinterpret_cast<const char*>(&occurrence), sizeof occurrence);
-    if (const Value* kept = reasonMemo_.find(key)) {
-      reasonMemo_.hit();
-      return *kept;
-    }
-    Value v(reasonText(r, line, occurrence, run_.reasons));
-    reasonMemo_.keep(key, v);
-    return v;
+    key.assign(reinterpret_cast<const char*>(&occurrence), sizeof occurrence);
+    appendReasonInputs(def_.reasons, line, key);
+    return reasonMemo_.valueOf(key, [&] { return Value(reasonText(def_.reasons, line, occurrence, run_.reasons)); });
   }
 
   // The characters of a text cell without a copy; any other kind as
@@ -349,15 +339,7 @@ class Reader {
     if (r.caucionadaTakesMovement && run_.caucionada == 1) text = movementText(line);
     if (r.zerosTakeMovement && text == "000000") text = movementText(line);
     if (text.empty() && r.headerWhenEmpty && !run_.headerCredit.empty()) text = run_.headerCredit;
-    if (text == "000000") return;
-    if (const Value* kept = creditMemo_.find(text)) {
-      creditMemo_.hit();
-      row.set(Col::DATA_CREDITO, *kept);
-      return;
-    }
-    const Value credit(dateDdMmYy(text));
-    creditMemo_.keep(text, credit);
-    row.set(Col::DATA_CREDITO, credit);
+    if (text != "000000") row.set(Col::DATA_CREDITO, creditMemo_.valueOf(text, [&] { return Value(dateDdMmYy(text)); }));
   }
 
   bool settles(int occurrence) {

@@ -8,6 +8,9 @@
 namespace cobranca::readers {
 namespace {
 
+// Where a CNAB 400 detail writes its occurrence: some rules read their code there.
+std::string_view writtenOccurrence(std::string_view line) { return cut(line, 109, 2); }
+
 std::string twoDigits(std::size_t v) {
   std::string s = std::to_string(v);
   return s.size() < 2 ? "0" + s : s;
@@ -35,7 +38,7 @@ std::vector<std::string> codesOf(const ReasonRule& r, std::string_view line, int
       if (field.empty()) return {};
       return {std::string(field)};
     case ReasonRule::Kind::occurrenceCode: {
-      const std::string_view code = cut(line, 109, 2);
+      const std::string_view code = writtenOccurrence(line);
       if (code.empty()) return {};
       return {std::string(code)};
     }
@@ -79,13 +82,19 @@ std::string reasonText(const ReasonRule& r, std::string_view line, int occurrenc
   }
   if (!r.table) return text;
   const ReasonTable& table = *r.table;
-  const std::string_view written = cut(line, 109, 2);
+  const std::string_view written = writtenOccurrence(line);
   for (std::size_t pass = 0; pass < table.passes.size(); ++pass) {
     const int width = table.passes[pass].codeWidth ? table.passes[pass].codeWidth : r.codeWidth;
     for (const std::string& code : codesOf(r, line, width))
       table.add(text, lookup.text(table, pass, occurrence, written, code));
   }
   return table.finish(std::move(text));
+}
+
+void appendReasonInputs(const ReasonRule& r, std::string_view line, std::string& key) {
+  key += fieldAt(line, r.position, r.width);
+  key += '|';
+  key += writtenOccurrence(line);
 }
 
 }  // namespace cobranca::readers

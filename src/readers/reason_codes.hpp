@@ -14,4 +14,9 @@ namespace cobranca::readers {
 std::string reasonText(const ReasonRule& rule, std::string_view line, int occurrence,
                        const ReasonLookup& lookup = reasonTexts());
 
+// The characters of the record reasonText() reads (the rule's field and the
+// occurrence as the bank wrote it), appended to `key`: records with the same
+// key and occurrence have the same reason text.
+void appendReasonInputs(const ReasonRule& rule, std::string_view line, std::string& key);
+
 }  // namespace cobranca::readers

@@ -112,7 +112,7 @@ struct ReturnFile::Source {
   std::size_t memoryAt = 0;
   std::uint64_t maxBytes = kMaxReturnFileBytes;
   std::unique_ptr<char[]> own{new char[kReadPiece]};
-  const char* data = nullptr;  // the piece being read: `own`, or one of `ahead`'s
+  const char* data = nullptr;  // the piece being read: in `own`, in `ahead`'s, or in `memory`
   std::size_t at = 0, size = 0;
   bool hashing = true;         // the counting pass needs no fingerprint
   Sha256 sha;
@@ -166,7 +166,7 @@ void ReturnFile::rewind() {
   s.at = s.size = 0;
   s.sha = Sha256();
   s.hashing = true;
-  if (scanned_ && s.fd >= 0 && bytes_ >= kHashAsideBytes && std::thread::hardware_concurrency() > 1)
+  if (scanned_ && s.fd >= 0 && bytes_ >= kReadAheadBytes && std::thread::hardware_concurrency() > 1)
     s.ahead = std::make_unique<ReadAhead>(s.fd, kReadPiece);
   lineNo_ = 0;
   passBytes_ = 0;
@@ -175,7 +175,6 @@ void ReturnFile::rewind() {
 // Reads the next piece of the file into the buffer; false at the end.
 bool ReturnFile::refill() {
   Source& s = *src_;
-  char* into = s.own.get();
   std::size_t got = 0;
   if (s.ahead) {
     std::string_view piece;
@@ -187,17 +186,18 @@ bool ReturnFile::refill() {
     s.data = piece.data();
     got = piece.size();
   } else if (s.fd >= 0) {
+    s.data = s.own.get();
     ssize_t n;
-    do n = ::read(s.fd, into, kReadPiece);
+    do n = ::read(s.fd, s.own.get(), kReadPiece);
     while (n < 0 && errno == EINTR);
     if (n < 0) throw fileError(path_, std::string("não pôde ser lido: ") + std::strerror(errno) + ".");
     got = static_cast<std::size_t>(n);
   } else {
+    // Bytes in memory are read where they lie.
     got = std::min(kReadPiece, s.memory.size() - s.memoryAt);
-    std::memcpy(into, s.memory.data() + s.memoryAt, got);
+    s.data = s.memory.data() + s.memoryAt;
     s.memoryAt += got;
   }
-  if (!s.ahead) s.data = into;
   s.at = s.size = 0;
   if (got == 0) return false;
   passBytes_ += got;
@@ -205,7 +205,7 @@ bool ReturnFile::refill() {
   if (s.fd >= 0 && passBytes_ > s.maxBytes)
     throw fileError(path_, "passa do limite de " + std::to_string(s.maxBytes) +
                                " bytes de um arquivo de retorno: não foi lido.");
-  if (s.hashing && !s.ahead) s.sha.update(std::string_view(into, got));
+  if (s.hashing && !s.ahead) s.sha.update(std::string_view(s.data, got));
   s.size = got;
   return true;
 }

@@ -30,7 +30,7 @@ inline constexpr std::size_t kMaxKeptLine = 64 * 1024;
 inline constexpr std::size_t kReadPiece = 256 * 1024;
 // From this size on, the file is read and fingerprinted on a second thread
 // while the records are read.
-inline constexpr std::uint64_t kHashAsideBytes = 2 * kReadPiece;
+inline constexpr std::uint64_t kReadAheadBytes = 2 * kReadPiece;
 
 // Valid until the next call to next() or rewind() of its file.
 struct FileLine {

@@ -129,7 +129,7 @@ TEST(ReturnFile, ContentHashIsTheFilesSha256) {
 // a file let go half-way stops the thread.
 TEST(ReturnFile, LargeFileReadAheadIsStillTheFilesBytesAndSha256) {
   std::string bytes;
-  for (long i = 1; bytes.size() < kHashAsideBytes + 5 * kReadPiece + 11; ++i)
+  for (long i = 1; bytes.size() < kReadAheadBytes + 5 * kReadPiece + 11; ++i)
     bytes += "1" + std::string(static_cast<std::size_t>(i % 397), static_cast<char>('A' + i % 26)) + "\r\n";
   Sha256 sha;
   sha.update(bytes);
