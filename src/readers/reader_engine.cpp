@@ -48,20 +48,27 @@ struct FieldMemo {
   int misses = 0;
 
   static constexpr int kGiveUpAfter = 16;
-  // The value of `field`: the one kept when the characters are the same,
-  // else made(), kept for the next record while the field still repeats.
+  // Puts the value of `field` into `into`: the one kept when the characters
+  // are the same, else made(), kept for the next record while the field
+  // still repeats.
   template <class Make>
-  Value valueOf(std::string_view field, Make made) {
+  void assign(Value& into, std::string_view field, Make made) {
     if (held && field == raw) {
       misses = 0;
-      return value;
+      into = value;
+      return;
     }
-    Value v = made();
+    into = made();
     held = ++misses <= kGiveUpAfter;
     if (held) {
       raw.assign(field);
-      value = v;
+      value = into;
     }
+  }
+  template <class Make>
+  Value valueOf(std::string_view field, Make made) {
+    Value v;
+    assign(v, field, made);
     return v;
   }
 };
@@ -87,23 +94,25 @@ Value convert(Conv conv, std::string_view raw) {
 }
 
 void apply(const Cut& c, std::string_view line, ReturnRow& row, Inputs& in, FieldMemo& memo) {
-  Value v;
+  // The value goes straight into its cell: a record has a dozen fields.
+  Value& into = c.input == In::none ? row.write(c.column) : in[slot(c.input)];
   switch (c.conv) {
     case Conv::amountAdd: {
-      const Value& before = c.input == In::none ? row.get(c.column) : in[slot(c.input)];
-      v = Value(roundCents(before.asDouble() + toAmount(cut(line, c.position, c.width))));
+      const double before = into.asDouble();
+      into = Value(roundCents(before + toAmount(cut(line, c.position, c.width))));
       break;
     }
     case Conv::literal:
-      v = Value(c.literal);
+      into = Value(c.literal);
       break;
     case Conv::clear:
+      into = Value();
       break;
     case Conv::empty:
-      v = Value("");
+      into = Value("");
       break;
     case Conv::zero:
-      v = Value(0.0);
+      into = Value(0.0);
       break;
     case Conv::text:
     case Conv::number:
@@ -112,12 +121,10 @@ void apply(const Cut& c, std::string_view line, ReturnRow& row, Inputs& in, Fiel
     case Conv::date8:
     case Conv::dateYmd8: {
       const std::string_view field = fieldAt(line, c.position, c.width);
-      v = memo.valueOf(field, [&] { return convert(c.conv, trimBlanks(field)); });
+      memo.assign(into, field, [&] { return convert(c.conv, trimBlanks(field)); });
       break;
     }
   }
-  if (c.input == In::none) row.set(c.column, std::move(v));
-  else in[slot(c.input)] = std::move(v);
 }
 
 // The cuts of a member for one import: its table, with the cuts that its

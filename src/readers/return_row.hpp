@@ -70,6 +70,12 @@ class ReturnRow {
     values_[i] = std::move(v);
     written_[i] = true;
   }
+  // The cell of a column, marked as written, to be written in place.
+  Value& write(Col c) {
+    const auto i = static_cast<std::size_t>(c);
+    written_[i] = true;
+    return values_[i];
+  }
   // Null when the column was not written.
   const Value& get(Col c) const { return values_[static_cast<std::size_t>(c)]; }
   bool written(Col c) const { return written_[static_cast<std::size_t>(c)]; }
