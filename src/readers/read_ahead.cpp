@@ -7,8 +7,9 @@
 
 namespace cobranca::readers {
 
-ReadAhead::ReadAhead(int fd, std::size_t pieceBytes)
-    : fd_(fd), pieceBytes_(pieceBytes ? pieceBytes : 1), memory_(new char[pieceBytes_ * kPieces]) {
+ReadAhead::ReadAhead(int fd, std::size_t pieceBytes, bool fingerprint)
+    : fd_(fd), pieceBytes_(pieceBytes ? pieceBytes : 1), fingerprint_(fingerprint),
+      memory_(new char[pieceBytes_ * kPieces]) {
   thread_ = std::thread([this] { run(); });
 }
 
@@ -38,7 +39,7 @@ std::string ReadAhead::hex() {
   std::unique_lock<std::mutex> lock(mutex_);
   changed_.wait(lock, [&] { return ended_; });
   if (failure_) std::rethrow_exception(failure_);
-  return sha_.hex();
+  return fingerprint_ ? sha_.hex() : std::string();
 }
 
 void ReadAhead::run() {
@@ -58,7 +59,7 @@ void ReadAhead::run() {
     std::exception_ptr failed;
     if (n < 0) {
       failed = std::make_exception_ptr(std::system_error(errno, std::generic_category()));
-    } else if (n > 0) {
+    } else if (n > 0 && fingerprint_) {
       try {
         sha_.update(std::string_view(into, static_cast<std::size_t>(n)));
       } catch (...) {

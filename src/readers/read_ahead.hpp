@@ -23,9 +23,10 @@ namespace cobranca::readers {
 
 class ReadAhead {
  public:
-  // Reads `fd` from where it stands to its end, `pieceBytes` at a time. The
-  // descriptor stays the caller's, and must not be read or moved meanwhile.
-  ReadAhead(int fd, std::size_t pieceBytes);
+  // Reads `fd` from where it stands to its end, `pieceBytes` at a time,
+  // fingerprinting what it reads unless told not to. The descriptor stays
+  // the caller's, and must not be read or moved meanwhile.
+  ReadAhead(int fd, std::size_t pieceBytes, bool fingerprint = true);
   ~ReadAhead();  // stops the thread
   ReadAhead(const ReadAhead&) = delete;
   ReadAhead& operator=(const ReadAhead&) = delete;
@@ -34,7 +35,7 @@ class ReadAhead {
   // read that failed (errno's text).
   std::string_view next();
   // The SHA-256 of every byte handed over, in lowercase hex, once next()
-  // has come to the end.
+  // has come to the end (empty when not fingerprinting).
   std::string hex();
 
  private:
@@ -43,6 +44,7 @@ class ReadAhead {
 
   const int fd_;
   const std::size_t pieceBytes_;
+  const bool fingerprint_;
   std::unique_ptr<char[]> memory_;
   std::size_t sizes_[kPieces] = {};
   std::size_t filled_ = 0, taken_ = 0;  // pieces filled by the thread, and handed over

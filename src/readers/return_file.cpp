@@ -4,6 +4,10 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 #include <array>
 #include <cerrno>
 #include <cstring>
@@ -79,10 +83,19 @@ std::size_t lineEndIn(const char* begin, std::size_t n) {
   return cr ? static_cast<std::size_t>(static_cast<const char*>(cr) - begin) : upToLf;
 }
 
-// Most return lines are plain ASCII: eight bytes at a time tell so.
+// Most return files are plain ASCII: 64 bytes at a time tell so.
 bool isAscii(std::string_view s) {
   std::size_t i = 0;
   std::uint64_t high = 0;
+#if defined(__SSE2__)
+  __m128i any = _mm_setzero_si128();
+  for (; i + 64 <= s.size(); i += 64) {
+    const auto* p = reinterpret_cast<const __m128i*>(s.data() + i);
+    any = _mm_or_si128(any, _mm_or_si128(_mm_or_si128(_mm_loadu_si128(p), _mm_loadu_si128(p + 1)),
+                                         _mm_or_si128(_mm_loadu_si128(p + 2), _mm_loadu_si128(p + 3))));
+  }
+  if (_mm_movemask_epi8(any) != 0) return false;
+#endif
   for (; i + 8 <= s.size(); i += 8) {
     std::uint64_t w;
     std::memcpy(&w, s.data() + i, 8);
@@ -111,10 +124,12 @@ struct ReturnFile::Source {
   std::string memory;          // bytes in memory
   std::size_t memoryAt = 0;
   std::uint64_t maxBytes = kMaxReturnFileBytes;
+  std::uint64_t openedBytes = 0;  // the file's size when it was opened
   std::unique_ptr<char[]> own{new char[kReadPiece]};
   const char* data = nullptr;  // the piece being read: in `own`, in `ahead`'s, or in `memory`
   std::size_t at = 0, size = 0;
   bool hashing = true;         // the counting pass needs no fingerprint
+  bool asciiPiece = false;     // the counting pass: the piece read holds no byte above 0x7F
   Sha256 sha;
   std::unique_ptr<ReadAhead> ahead;  // reads and hashes a large file beside the records
 
@@ -144,6 +159,7 @@ ReturnFile ReturnFile::open(const std::string& path, std::uint64_t maxBytes) {
     throw fileError(path, "tem " + std::to_string(st.st_size) + " bytes, mais que o limite de " +
                               std::to_string(maxBytes) + " bytes de um arquivo de retorno: não foi lido.");
   src->maxBytes = maxBytes;
+  src->openedBytes = static_cast<std::uint64_t>(st.st_size);
   ReturnFile f(std::move(src));
   f.path_ = path;
   return f;
@@ -157,7 +173,9 @@ ReturnFile ReturnFile::fromBytes(std::string bytes) {
   return f;
 }
 
-void ReturnFile::rewind() {
+void ReturnFile::rewind() { restart(true); }
+
+void ReturnFile::restart(bool fingerprint) {
   Source& s = *src_;
   s.ahead.reset();  // its thread reads the descriptor
   if (s.fd >= 0 && ::lseek(s.fd, 0, SEEK_SET) < 0)
@@ -165,9 +183,12 @@ void ReturnFile::rewind() {
   s.memoryAt = 0;
   s.at = s.size = 0;
   s.sha = Sha256();
-  s.hashing = true;
-  if (scanned_ && s.fd >= 0 && bytes_ >= kReadAheadBytes && std::thread::hardware_concurrency() > 1)
-    s.ahead = std::make_unique<ReadAhead>(s.fd, kReadPiece);
+  s.hashing = fingerprint;
+  // The counting pass too: copying the file out of the system's cache is
+  // then the second core's work.
+  const std::uint64_t size = scanned_ ? bytes_ : s.openedBytes;
+  if (s.fd >= 0 && size >= kReadAheadBytes && std::thread::hardware_concurrency() > 1)
+    s.ahead = std::make_unique<ReadAhead>(s.fd, kReadPiece, fingerprint);
   lineNo_ = 0;
   passBytes_ = 0;
 }
@@ -206,6 +227,7 @@ bool ReturnFile::refill() {
     throw fileError(path_, "passa do limite de " + std::to_string(s.maxBytes) +
                                " bytes de um arquivo de retorno: não foi lido.");
   if (s.hashing && !s.ahead) s.sha.update(std::string_view(s.data, got));
+  if (!s.hashing) s.asciiPiece = isAscii(std::string_view(s.data, got));
   s.size = got;
   return true;
 }
@@ -251,8 +273,7 @@ bool ReturnFile::nextRaw(std::string_view& line, std::size_t& length) {
 }
 
 void ReturnFile::scan() {
-  rewind();
-  src_->hashing = false;
+  restart(false);
   std::string_view raw;
   std::size_t length = 0;
   bool valid = true, multibyte = false, bom = false;
@@ -265,7 +286,11 @@ void ReturnFile::scan() {
     }
     ++count;
     if (length > raw.size()) valid = false;  // a line too long to keep is no text anyway
-    if (!valid || isAscii(s)) continue;
+    // A line of an ASCII piece needs no look of its own; one put together
+    // across pieces does.
+    const Source& src = *src_;
+    const bool inPiece = raw.data() >= src.data && raw.data() + raw.size() <= src.data + src.size;
+    if (!valid || (inPiece && src.asciiPiece) || isAscii(s)) continue;
     for (std::size_t i = 0; i < s.size();) {
       const bool wide = static_cast<unsigned char>(s[i]) >= 0x80;
       char32_t cp;

@@ -28,8 +28,8 @@ inline constexpr std::uint64_t kMaxReturnFileBytes = 256ull * 1024 * 1024;
 inline constexpr std::size_t kMaxKeptLine = 64 * 1024;
 // The file is read this much at a time.
 inline constexpr std::size_t kReadPiece = 256 * 1024;
-// From this size on, the file is read and fingerprinted on a second thread
-// while the records are read.
+// From this size on, the file is read on a second thread (and fingerprinted,
+// when the records are read) while the first one reads the lines.
 inline constexpr std::uint64_t kReadAheadBytes = 2 * kReadPiece;
 
 // Valid until the next call to next() or rewind() of its file.
@@ -71,6 +71,8 @@ class ReturnFile {
  private:
   struct Source;
   explicit ReturnFile(std::unique_ptr<Source> src);
+  // rewind(), with or without the fingerprint of the pass.
+  void restart(bool fingerprint);
   bool nextRaw(std::string_view& line, std::size_t& length);
   bool refill();
 

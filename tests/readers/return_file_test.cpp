@@ -151,6 +151,60 @@ TEST(ReturnFile, LargeFileReadAheadIsStillTheFilesBytesAndSha256) {
   EXPECT_EQ(l.number, 3);
 }
 
+// A large file is counted on the second thread, and a piece of plain ASCII
+// is looked at as a whole: one character beyond ASCII anywhere, also across
+// two pieces or in a line put together from two, still decides the encoding.
+TEST(ReturnFile, LargeFilesTellTheirEncodingFromAnyPiece) {
+  // Lines of 400 characters up to past the read-ahead size.
+  std::string body;
+  long lines = 0;
+  for (; body.size() < kReadAheadBytes + 3 * kReadPiece; ++lines) body += std::string(400, 'A') + "\r\n";
+  auto at = [&](std::size_t where, const std::string& piece) {
+    std::string b = body;
+    b.replace(where, piece.size(), piece);
+    return b;
+  };
+  // A line of 402 bytes goes on across the third piece's start; its third
+  // character lies in the second piece.
+  const std::size_t third = 2 * kReadPiece;
+  const std::size_t straddling = third - third % 402 + 2;
+  struct Case {
+    std::string name, bytes;
+    ReturnEncoding encoding;
+    std::size_t line;       // 0-based line that holds the character, or npos
+    unsigned char decoded;  // what the line reads there
+    std::size_t column;
+  };
+  const Case cases[] = {
+      {"ASCII", body, ReturnEncoding::cp1252, std::string::npos, 0, 0},
+      {"UTF-8 late", at(body.size() - 100, "\xC3\xA7"), ReturnEncoding::utf8, (body.size() - 100) / 402, 0xE7,
+       (body.size() - 100) % 402},
+      {"Windows-1252 late", at(body.size() - 100, "\xE7"), ReturnEncoding::cp1252, (body.size() - 100) / 402, 0xE7,
+       (body.size() - 100) % 402},
+      {"UTF-8 across two pieces", at(third - 1, "\xC3\xA7"), ReturnEncoding::utf8, (third - 1) / 402, 0xE7,
+       (third - 1) % 402},
+      {"UTF-8 in a line put together", at(straddling, "\xC3\xA7"), ReturnEncoding::utf8, straddling / 402, 0xE7,
+       straddling % 402},
+      {"byte order mark", "\xEF\xBB\xBF" + body, ReturnEncoding::utf8Bom, std::string::npos, 0, 0},
+  };
+  TempDir dir;
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    ReturnFile fromDisk = ReturnFile::open(dir.write("big.ret", c.bytes).string());
+    ReturnFile inMemory = ReturnFile::fromBytes(c.bytes);
+    for (ReturnFile* f : {&fromDisk, &inMemory}) {
+      f->scan();
+      EXPECT_EQ(f->lineCount(), lines);
+      EXPECT_EQ(f->encoding(), c.encoding);
+      const std::vector<std::string> read = linesOf(*f);
+      ASSERT_EQ(static_cast<long>(read.size()), lines);
+      if (c.line == std::string::npos) continue;
+      ASSERT_GT(read[c.line].size(), c.column);
+      EXPECT_EQ(static_cast<unsigned char>(read[c.line][c.column]), c.decoded);
+    }
+  }
+}
+
 TEST(ReturnFile, OnlyRegularFilesUpToTheLimit) {
   TempDir dir;
   const fs::path fifo = dir.path / "pipe.ret";
