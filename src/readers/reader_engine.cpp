@@ -160,7 +160,8 @@ class Reader {
 
   // One detail record; false when the layout says to skip it.
   bool detail(std::string_view line) {
-    ReturnRow row;
+    ReturnRow& row = row_;  // one row for every record, emptied of what the last one wrote
+    row.clear();
     AccountMatch account;
     double title = 0;
     if (!fill(line, row, title, account)) return false;
@@ -394,6 +395,7 @@ class Reader {
   const std::vector<Cut> cuts_;
   std::vector<FieldMemo> memo_, secondMemo_;  // one for each of cuts_ and of the second record's cuts
   FieldMemo creditMemo_, reasonMemo_;
+  ReturnRow row_;
   std::string reasonKey_, scratch_;
   AccountQuery accountQuery_;
   long titles_ = 0;                              // first records read (LINHA of two-record titles)

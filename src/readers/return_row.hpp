@@ -4,6 +4,7 @@
 // A reader builds the row here and hands it to the screen in one go, so a
 // record that fails half-way never leaves a half-filled row with the host.
 #include <array>
+#include <bit>
 #include <cstdint>
 #include <string_view>
 
@@ -66,29 +67,32 @@ const std::array<std::string_view, kColumnCount>& columnNames();
 class ReturnRow {
  public:
   void set(Col c, Value v) {
-    const auto i = static_cast<std::size_t>(c);
-    values_[i] = std::move(v);
-    written_[i] = true;
+    values_[static_cast<std::size_t>(c)] = std::move(v);
+    written_ |= bit(c);
   }
   // The cell of a column, marked as written, to be written in place.
   Value& write(Col c) {
-    const auto i = static_cast<std::size_t>(c);
-    written_[i] = true;
-    return values_[i];
+    written_ |= bit(c);
+    return values_[static_cast<std::size_t>(c)];
   }
   // Null when the column was not written.
   const Value& get(Col c) const { return values_[static_cast<std::size_t>(c)]; }
-  bool written(Col c) const { return written_[static_cast<std::size_t>(c)]; }
+  bool written(Col c) const { return (written_ & bit(c)) != 0; }
   // Every column in order, null where nothing was written.
   const std::array<Value, kColumnCount>& values() const { return values_; }
+  // Back to nothing written. Only a written cell can hold anything, so a
+  // reader that reuses one row per record empties the dozen or so it wrote
+  // rather than every column.
   void clear() {
-    values_ = {};
-    written_ = {};
+    for (std::uint64_t w = written_; w != 0; w &= w - 1) values_[static_cast<std::size_t>(std::countr_zero(w))] = Value();
+    written_ = 0;
   }
 
  private:
+  static_assert(kColumnCount <= 64, "the written columns are one bit each of a 64-bit word");
+  static std::uint64_t bit(Col c) { return std::uint64_t{1} << static_cast<std::size_t>(c); }
   std::array<Value, kColumnCount> values_{};
-  std::array<bool, kColumnCount> written_{};
+  std::uint64_t written_ = 0;
 };
 
 }  // namespace cobranca::readers
