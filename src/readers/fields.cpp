@@ -1,6 +1,9 @@
 #include "readers/fields.hpp"
 
+#include <bit>
 #include <cmath>
+#include <cstdint>
+#include <cstring>
 #include <ctime>
 
 namespace cobranca::readers {
@@ -19,6 +22,26 @@ int digitsValue(std::string_view s) {
   int v = 0;
   for (char c : s) v = v * 10 + (c - '0');
   return v;
+}
+
+// Eight characters read as one number when all are digits: a return
+// record's numbers (nosso número, amounts, keys) run to a dozen digits.
+// Each step adds neighbouring groups at once: pairs, then fours, then the
+// two halves.
+bool eightDigits(const char* p, std::uint64_t& value) {
+  if constexpr (std::endian::native != std::endian::little) return false;  // digit by digit then
+  std::uint64_t w;
+  std::memcpy(&w, p, 8);
+  // A digit is 0x30-0x39: its high half is 3, and stays 3 with 6 added.
+  constexpr std::uint64_t kHigh = 0xF0F0F0F0F0F0F0F0ull;
+  if ((w & kHigh) != 0x3030303030303030ull || ((w + 0x0606060606060606ull) & kHigh) != 0x3030303030303030ull)
+    return false;
+  w -= 0x3030303030303030ull;
+  // The first character is the lowest byte and the highest digit.
+  w = (w * 10 + (w >> 8)) & 0x00FF00FF00FF00FFull;
+  w = (w * 100 + (w >> 16)) & 0x0000FFFF0000FFFFull;
+  value = (w * 10000 + (w >> 32)) & 0xFFFFFFFFull;
+  return true;
 }
 
 // The current year, asked of the clock at most once a minute: a return file
@@ -55,6 +78,8 @@ double toNumber(std::string_view text) {
   if (s.size() <= 15) {
     std::int64_t v = 0;
     std::size_t i = 0;
+    std::uint64_t eight;
+    for (; i + 8 <= s.size() && eightDigits(s.data() + i, eight); i += 8) v = v * 100000000 + static_cast<std::int64_t>(eight);
     for (; i < s.size(); ++i) {
       const unsigned d = static_cast<unsigned char>(s[i]) - static_cast<unsigned>('0');
       if (d > 9) break;

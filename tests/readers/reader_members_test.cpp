@@ -377,8 +377,17 @@ TEST(FieldConversions, DatesNumbersAndAmounts) {
   EXPECT_EQ(dateDdMmYyyy("29022024"), (DateTime{2024, 2, 29}));
   EXPECT_FALSE(dateDdMmYyyy("00000000"));
   EXPECT_EQ(dateYyyyMmDd("20161207"), (DateTime{2016, 12, 7}));
-  EXPECT_EQ(toNumber(" 0012 "), 12);
-  EXPECT_EQ(toNumber("0000000051350000004P"), 0);
+  // Numbers are read eight digits at a time where they can be: every
+  // length around eight and sixteen, and a character that is not a digit
+  // in each place of the first eight.
+  const std::pair<const char*, double> numbers[] = {
+      {" 0012 ", 12}, {"0000000051350000004P", 0}, {"", 0}, {"   ", 0}, {"7", 7}, {"1234567", 1234567},
+      {"12345678", 12345678}, {"00000000", 0}, {"99999999", 99999999}, {"10000000", 10000000},
+      {"123456789", 123456789}, {"098765432101234", 98765432101234}, {"999999999999999", 999999999999999},
+      {"1234567890123456", 1234567890123456}, {"-12345678", -12345678}, {"+0000000012", 12}, {"12345678,5", 12345678.5},
+      {"a2345678", 0}, {"1a345678", 0}, {"12/45678", 0}, {"123:5678", 0}, {"1234 678", 0}, {"12345\78", 0},
+      {"123456\x7f" "8", 0}, {"1234567\xff", 0}, {"12345678x", 0}, {"1234567890-", 0}};
+  for (const auto& [text, want] : numbers) EXPECT_EQ(toNumber(text), want) << '"' << text << '"';
   EXPECT_EQ(toAmount("0000000935938"), 9359.38);
   EXPECT_EQ(cut("abc  def", 4, 10), "def");
   EXPECT_EQ(cut("abc", 5, 2), "");
