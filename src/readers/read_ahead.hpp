@@ -8,6 +8,13 @@
 // it over; a piece is filled again only once the reader has asked for the
 // one after it, so the piece handed over last stays the reader's until it
 // asks for the next.
+//
+// Without a fingerprint (the pass that only counts lines), a reader that
+// would wait reads the next piece nobody has begun into a piece of its own,
+// and hands it over in its turn. Counting lines is quicker than copying
+// them, so both cores copy.
+#include <sys/types.h>
+
 #include <condition_variable>
 #include <cstddef>
 #include <exception>
@@ -40,15 +47,22 @@ class ReadAhead {
 
  private:
   static constexpr std::size_t kPieces = 4;
+  static constexpr std::size_t kNone = static_cast<std::size_t>(-1);
   void run();
+  // Piece `index` of the file into `into`: its size, 0 past the end.
+  std::size_t readPiece(std::size_t index, char* into) const;
 
   const int fd_;
   const std::size_t pieceBytes_;
   const bool fingerprint_;
-  std::unique_ptr<char[]> memory_;
+  const off_t start_;
+  std::unique_ptr<char[]> memory_;  // the thread's pieces, then the reader's own
   std::size_t sizes_[kPieces] = {};
-  std::size_t filled_ = 0, taken_ = 0;  // pieces filled by the thread, and handed over
-  bool ended_ = false, stop_ = false;
+  std::size_t holds_[kPieces] = {kNone, kNone, kNone, kNone};  // which piece each one holds, once read
+  std::size_t claimed_ = 0, taken_ = 0;  // pieces begun (by either), and handed over
+  std::size_t ownHolds_ = kNone, ownSize_ = 0;  // the piece the reader read itself
+  std::size_t end_ = kNone;              // the first piece past the end
+  bool stop_ = false;
   std::exception_ptr failure_;
   Sha256 sha_;
   std::mutex mutex_;

@@ -2,11 +2,14 @@
 // write in, and the files that must not be read at all (a pipe, a device,
 // one too large), each refused with a message instead of a hang.
 #include <gtest/gtest.h>
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
 
+#include "readers/read_ahead.hpp"
 #include "readers/return_file.hpp"
 #include "session/sha256.hpp"
 
@@ -149,6 +152,38 @@ TEST(ReturnFile, LargeFileReadAheadIsStillTheFilesBytesAndSha256) {
   FileLine l;
   for (int i = 0; i < 3; ++i) ASSERT_TRUE(half.next(l));
   EXPECT_EQ(l.number, 3);
+}
+
+// The pieces come in the file's order and hold all of it, whether the
+// thread reads them all (and fingerprints them) or the reader, instead of
+// waiting, reads some itself; many small pieces give many turns to each.
+TEST(ReadAhead, PiecesInOrderWhoeverReadsThem) {
+  std::string bytes;
+  for (int i = 0; bytes.size() < 300000; ++i) bytes += std::to_string(i * 7919) + (i % 3 ? "\r\n" : "\n");
+  Sha256 sha;
+  sha.update(bytes);
+  const std::string want = sha.hex();
+  TempDir dir;
+  const std::string path = dir.write("pieces.ret", bytes).string();
+  for (const bool fingerprint : {true, false}) {
+    for (const std::size_t piece : {std::size_t{1000}, std::size_t{4096}, std::size_t{299999}, std::size_t{1} << 20}) {
+      SCOPED_TRACE(std::to_string(piece) + (fingerprint ? " with fingerprint" : " without"));
+      for (int round = 0; round < 3; ++round) {
+        const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+        ASSERT_GE(fd, 0);
+        std::string read;
+        {
+          ReadAhead ahead(fd, piece, fingerprint);
+          for (std::string_view p = ahead.next(); !p.empty(); p = ahead.next()) read += p;
+          EXPECT_TRUE(ahead.next().empty());
+          EXPECT_EQ(ahead.hex(), fingerprint ? want : std::string());
+        }
+        ::close(fd);
+        ASSERT_EQ(read.size(), bytes.size());
+        EXPECT_TRUE(read == bytes);
+      }
+    }
+  }
 }
 
 // A large file is counted on the second thread, and a piece of plain ASCII
