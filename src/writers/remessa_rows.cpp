@@ -8,6 +8,7 @@
 #include <cstring>
 #include <map>
 #include <set>
+#include <span>
 #include <stdexcept>
 #include <unordered_map>
 #include <string_view>
@@ -160,7 +161,6 @@ std::string rowQuery(long long bank) {
   return R"(SELECT /*PRG# 7571*/
   it.SEQUENCIAL_INSTRUCAO_RECEBER, it.CODIGO_INSTRUCAO_COBRANCA AS CODIGO_INTERNO, it.COMPLEMENTO,
   it.DATA AS DATA_INSTRUCAO_RAW,
-  r.SEQUENCIAL_REMESSA, r.NUMERO_REMESSA, r.DATA AS DATA_REMESSA_RAW,
   t.SEQUENCIAL_TITULO_RECEBER, t.NUMERO_TITULO, t.NUMERO_TITULO_BANCO, t.NOSSO_NUMERO_BCOCORRESPONDENTE,
   t.IDENTIFICADOR_TITULO_BANCO, t.CODIGO_BANCO, t.BANCO_CORRESPONDENTE, t.ID_ESPECIE_COBRANCA, t.OBSERVACAO,
   t.VALOR AS VALOR_RAW, t.MORA_DIARIA, t.MULTA, t.DESCONTO, t.DATA_DESCONTO AS DATA_DESCONTO_RAW, t.ABATIMENTO,
@@ -169,17 +169,6 @@ std::string rowQuery(long long bank) {
   ca.CARTEIRA_REMESSA AS CA_REMESSA, ca.CARTEIRA_IMPRESSAO AS CA_IMPRESSAO, ca.VARIACAO, ca.INSTRUCAO_1,
   ca.INSTRUCAO_2, ca.ESPECIE_BOLETO, ca.TIPO_COBRANCA AS CA_TIPO_COBRANCA, ca.IMPRIME_BOLETO, ca.DIAS_PROTESTO,
   ca.DIAS_DEVOLUCAO,
-  cc.SEQUENCIAL_CONTA_CORRENTE, cc.CODIGO_CEDENTE, cc.DIGITO_CEDENTE, cc.NUMERO_CONTA, cc.DIGITO AS DIGITO_CONTA,
-  cc.CODIGO_EMPRESA_BANCO, cc.IDENTIFICACAO_EMPRESA_COBRANCA, cc.ACEITE_COBRANCA, cc.USO_BANCO_COBRANCA,
-  cc.TIPO_CNPJ_REMESSA, cc.LAYOUT_REMESSA, cc.DIAS_RECEB_APOS_VENCIMENTO, cc.NUMERACAO_REMESSA_ANUAL,
-  cc.NOME_EMPRESA_MAE, cc.NOME_BENEFICIARIO, cc.IMPRIME_SACADOR_AVALISTA, cc.SACADOR_AVALISTA,
-  cc.TIPO_PESSOA_AVALISTA, cc.CPF_CNPJ_AVALISTA AS CNPJ_AVALISTA_RAW, cc.PREFIXO_BOLETO,
-  COALESCE(cc.UTILIZA_COBREBEMX, br.UTILIZA_COBREBEMX, 0) AS UTILIZA_COBREBEMX,
-  ag.CODIGO_AGENCIA, ag.DIGITO_AGENCIA, ag.CNPJ_AGENCIA,
-  e.RAZAO_SOCIAL AS NOME_EMPRESA, e.CNPJ AS CNPJ_EMPRESA, e.TIPO_PESSOA AS TIPO_PESSOA_EMPRESA,
-  e.ENDERECO AS ENDERECO_EMPRESA, e.BAIRRO AS BAIRRO_EMPRESA, e.CIDADE AS CIDADE_EMPRESA, e.UF AS UF_EMPRESA,
-  e.CEP AS CEP_EMPRESA,
-  br.NOME AS NOME_BANCO_REMESSA, br.DENSIDADE_GRAVACAO, br.VERSAO_LEIAUTE_ARQUIVO, br.VERSAO_LEIAUTE_LOTE,
   bt.NOME AS NOME_BANCO_TITULO, bc.NOME AS NOME_BANCO_CORRESPONDENTE,
   cl.CODIGO_CLIENTE, cl.RAZAO_SOCIAL AS RAZAO_SOCIAL_CLIENTE, cl.TIPO_PESSOA AS TIPO_PESSOA_CLIENTE,
   cl.CNPJ_CPF, cl.ENDERECO, cl.NUMERO, cl.BAIRRO, cl.CEP, cl.UF, cl.FONE, cl.ENDERECO_COBRANCA,
@@ -188,8 +177,6 @@ std::string rowQuery(long long bank) {
   ns.NOTA_SAIDA, ns.SERIE, ns.DATA_EMISSAO AS DATA_EMISSAO_NOTA_RAW, ns.VALOR_TOTAL AS VALOR_TOTAL_NOTA,
   (SELECT MAX(nf.CHAVE_ACESSO) FROM orvex_nfe.nota_fiscal nf
     WHERE nf.SEQUENCIAL_NOTA_SAIDA = ns.SEQUENCIAL_NOTA_SAIDA) AS CHAVE_ACESSO_NFE,
-  (SELECT MAX(co.CALCULO_MORA) FROM orvex.config_orvex co) AS CALCULO_MORA,
-  (SELECT MAX(co.CALCULO_MULTA) FROM orvex.config_orvex co) AS CALCULO_MULTA,
   ib.RETORNA_TIT_CARTEIRA_COBRANCA, ib.TIPO_COBRANCA1, ib.TIPO_COBRANCA2,
   ic.CAMPO_MODIFICACAO AS CAMPO_MODIFICACAO_INSTRUCAO,
   (SELECT sum(rt.VALOR_RECEBIDO) FROM orvex_fin.recebimento_titulo rt
@@ -217,7 +204,6 @@ JOIN orvex_fin.conta_corrente cc ON cc.SEQUENCIAL_CONTA_CORRENTE = r.SEQUENCIAL_
 JOIN orvex_fin.agencia ag ON ag.SEQUENCIAL_AGENCIA = cc.SEQUENCIAL_AGENCIA
 JOIN orvex_fis.empresa e ON e.CODIGO_EMPRESA = cc.CODIGO_EMPRESA
 JOIN orvex_fin.parametros p ON p.CODIGO_EMPRESA = t.CODIGO_EMPRESA
-LEFT JOIN orvex_fin.banco br ON br.CODIGO_BANCO = :CODIGO_BANCO
 LEFT JOIN orvex_fin.banco bt ON bt.CODIGO_BANCO = t.CODIGO_BANCO
 LEFT JOIN orvex_fin.banco bc ON bc.CODIGO_BANCO = t.BANCO_CORRESPONDENTE
 LEFT JOIN orvex_fin.cliente cl ON cl.CODIGO_CLIENTE = t.CODIGO_CLIENTE
@@ -233,6 +219,34 @@ WHERE it.SEQUENCIAL_REMESSA = :SEQUENCIAL_REMESSA
                    WHERE nb.CODIGO_BANCO = :CODIGO_BANCO
                      AND nb.CODIGO_INSTRUCAO_COBRANCA = it.CODIGO_INSTRUCAO_COBRANCA AND nb.NAO_ENVIAR = 1)
 ORDER BY it.SEQUENCIAL_INSTRUCAO_RECEBER, rel.ID_RELACIONAMENTO_TITULO)";
+}
+
+// The columns that come from the batch itself, its account, agency and
+// company, the remittance bank and the ERP's settings: one row per batch.
+// The row query joins the same rows (a batch without them has no rows),
+// but reads only what differs from row to row.
+std::string batchQuery() {
+  return R"(SELECT /*PRG# 7571*/
+  r.SEQUENCIAL_REMESSA, r.NUMERO_REMESSA, r.DATA AS DATA_REMESSA_RAW,
+  cc.SEQUENCIAL_CONTA_CORRENTE, cc.CODIGO_CEDENTE, cc.DIGITO_CEDENTE, cc.NUMERO_CONTA, cc.DIGITO AS DIGITO_CONTA,
+  cc.CODIGO_EMPRESA_BANCO, cc.IDENTIFICACAO_EMPRESA_COBRANCA, cc.ACEITE_COBRANCA, cc.USO_BANCO_COBRANCA,
+  cc.TIPO_CNPJ_REMESSA, cc.LAYOUT_REMESSA, cc.DIAS_RECEB_APOS_VENCIMENTO, cc.NUMERACAO_REMESSA_ANUAL,
+  cc.NOME_EMPRESA_MAE, cc.NOME_BENEFICIARIO, cc.IMPRIME_SACADOR_AVALISTA, cc.SACADOR_AVALISTA,
+  cc.TIPO_PESSOA_AVALISTA, cc.CPF_CNPJ_AVALISTA AS CNPJ_AVALISTA_RAW, cc.PREFIXO_BOLETO,
+  COALESCE(cc.UTILIZA_COBREBEMX, br.UTILIZA_COBREBEMX, 0) AS UTILIZA_COBREBEMX,
+  ag.CODIGO_AGENCIA, ag.DIGITO_AGENCIA, ag.CNPJ_AGENCIA,
+  e.RAZAO_SOCIAL AS NOME_EMPRESA, e.CNPJ AS CNPJ_EMPRESA, e.TIPO_PESSOA AS TIPO_PESSOA_EMPRESA,
+  e.ENDERECO AS ENDERECO_EMPRESA, e.BAIRRO AS BAIRRO_EMPRESA, e.CIDADE AS CIDADE_EMPRESA, e.UF AS UF_EMPRESA,
+  e.CEP AS CEP_EMPRESA,
+  br.NOME AS NOME_BANCO_REMESSA, br.DENSIDADE_GRAVACAO, br.VERSAO_LEIAUTE_ARQUIVO, br.VERSAO_LEIAUTE_LOTE,
+  (SELECT MAX(co.CALCULO_MORA) FROM orvex.config_orvex co) AS CALCULO_MORA,
+  (SELECT MAX(co.CALCULO_MULTA) FROM orvex.config_orvex co) AS CALCULO_MULTA
+FROM orvex_fin.remessa r
+JOIN orvex_fin.conta_corrente cc ON cc.SEQUENCIAL_CONTA_CORRENTE = r.SEQUENCIAL_CONTA_CORRENTE
+JOIN orvex_fin.agencia ag ON ag.SEQUENCIAL_AGENCIA = cc.SEQUENCIAL_AGENCIA
+JOIN orvex_fis.empresa e ON e.CODIGO_EMPRESA = cc.CODIGO_EMPRESA
+LEFT JOIN orvex_fin.banco br ON br.CODIGO_BANCO = :CODIGO_BANCO
+WHERE r.SEQUENCIAL_REMESSA = :SEQUENCIAL_REMESSA)";
 }
 
 // ---- The derived forms --------------------------------------------------
@@ -538,41 +552,14 @@ class InstrucoesDoLote {
 // Two decimals, as the ERP's amount routines round.
 double arredonda2(double v) { return std::round(v * 100) / 100; }
 
-// The columns of the row query that come from the batch's account, agency,
-// company and bank: the query joins one row of each to the batch, so they
-// read the same on every row of a batch.
-constexpr std::size_t kContaInputs[] = {
-    raw("CODIGO_CEDENTE"),  raw("DIGITO_CEDENTE"),     raw("TIPO_PESSOA_EMPRESA"), raw("IMPRIME_SACADOR_AVALISTA"),
-    raw("CNPJ_AVALISTA_RAW"), raw("TIPO_PESSOA_AVALISTA"), raw("SACADOR_AVALISTA"), raw("CNPJ_EMPRESA"),
-    raw("NOME_EMPRESA"),    raw("CNPJ_AGENCIA"),       raw("CODIGO_AGENCIA"),      raw("DIGITO_AGENCIA"),
-    raw("NUMERO_CONTA"),    raw("DIGITO_CONTA"),       raw("ENDERECO_EMPRESA"),    raw("BAIRRO_EMPRESA"),
-    raw("CIDADE_EMPRESA"),  raw("UF_EMPRESA"),         raw("CEP_EMPRESA"),         raw("DATA_REMESSA_RAW")};
-
-// Whether two cells of one query column read the same in every form (a
-// number's bits, a text's bytes, a date's parts, null only as null).
-bool sameCell(const Value& a, const Value& b) {
-  if (a.isText() || b.isText()) return a.isText() && b.isText() && a.textView() == b.textView();
-  if (a.isNull() || b.isNull()) return a.isNull() && b.isNull();
-  if (a.isDate() || b.isDate()) return a.isDate() && b.isDate() && a.asDate() == b.asDate();
-  if (a.isInt() || b.isInt()) return a.isInt() && b.isInt() && a.asInt() == b.asInt();
-  const double x = a.asDouble(), y = b.asDouble();
-  return std::memcmp(&x, &y, sizeof x) == 0;
-}
-
 using Cells = std::vector<std::pair<std::size_t, Value>>;
 
-// The row set's columns that are worked out from kContaInputs alone:
+// The row set's columns that are worked out from the batch's row alone:
 // company and account, drawer and guarantor, the batch's dates. `in` reads
-// a column of the row query.
+// a column of the batch query, and refuses any other: a column of the row
+// query read here would keep the first row's value on every row.
 template <class In>
-Cells contaColumns(In&& inRow, const std::string& processamento) {
-  // Only the inputs may be read: a column read here that is not among them
-  // would keep the first row's value on every row.
-  auto in = [&](std::size_t c) -> const Value& {
-    if (std::find(std::begin(kContaInputs), std::end(kContaInputs), c) == std::end(kContaInputs))
-      throw std::logic_error("coluna da consulta de remessa lida fora de kContaInputs");
-    return inRow(c);
-  };
+Cells contaColumns(In&& in, const std::string& processamento) {
   auto str = [&](std::size_t c) { return in(c).asString(); };
   Cells out;
   auto set = [&](std::size_t c, Value v) { out.emplace_back(c, std::move(v)); };
@@ -638,44 +625,66 @@ Dataset qryRemessaCNAB400(Db& db, long long codigoBanco, double sequencialRemess
   long long qtd[5] = {0, 0, 0, 0, 0};
   double sum[5] = {0, 0, 0, 0, 0};
   RoutineCache routines(db);
-  const InstrucoesDoLote lote(db, sequencialRemessa);
-  std::vector<std::size_t> rawAt;  // kRawColumns' positions in the query's result
   const std::string processamento = today.br();
-  // The account's columns of the previous row and the inputs they were
-  // worked out from: a batch works them out once, not once per row, and
-  // its rows share their long texts.
-  std::array<Value, std::size(kContaInputs)> contaInputs;
+  const Params params = {{"CODIGO_BANCO", codigoBanco}, {"SEQUENCIAL_REMESSA", sequencialRemessa}};
+
+  // The batch's own row: without it (no account, agency or company) the
+  // row query has no rows either.
+  const Dataset lote = db.query(batchQuery(), params);
+  if (lote.empty()) {
+    out.first();
+    return out;
+  }
+  const std::span<const Value> batchRow = lote.row(0);
+  // Where each of kRawColumns is: in the batch's row, or in the row query's.
+  struct At {
+    bool batch = false;
+    std::size_t at = 0;
+  };
+  std::vector<At> rawAt;
+  auto batchGet = [&](std::size_t c) -> const Value& {
+    if (!rawAt[c].batch) throw std::logic_error("coluna da consulta de remessa lida fora da linha do lote");
+    return batchRow[rawAt[c].at];
+  };
+  // The account's columns, worked out once: the rows share their long texts.
   Cells conta;
-  bool contaLida = false;
+  const InstrucoesDoLote doLote(db, sequencialRemessa);
 
   // The query's rows are turned into row-set rows as they come, so that the
   // base values of a large batch are never held beside the row set.
-  const Params params = {{"CODIGO_BANCO", codigoBanco}, {"SEQUENCIAL_REMESSA", sequencialRemessa}};
   db.each(rowQuery(codigoBanco), params, [&](const std::vector<std::string>& rawNames,
                                              const std::vector<Value>& rawRow) {
     if (rawAt.empty()) {
       for (std::string_view name : kRawColumns) {
-        const auto found = std::find(rawNames.begin(), rawNames.end(), name);
-        if (found == rawNames.end()) throw std::out_of_range("Field '" + std::string(name) + "' not found");
-        rawAt.push_back(static_cast<std::size_t>(found - rawNames.begin()));
+        const auto inBatch = std::find(lote.fieldNames().begin(), lote.fieldNames().end(), name);
+        const auto inRow = std::find(rawNames.begin(), rawNames.end(), name);
+        if (inBatch != lote.fieldNames().end())
+          rawAt.push_back({true, static_cast<std::size_t>(inBatch - lote.fieldNames().begin())});
+        else if (inRow != rawNames.end())
+          rawAt.push_back({false, static_cast<std::size_t>(inRow - rawNames.begin())});
+        else
+          throw std::out_of_range("Field '" + std::string(name) + "' not found");
       }
+      conta = contaColumns(batchGet, processamento);
     }
     const std::size_t i = out.size();
-    auto get = [&](std::size_t c) -> const Value& { return rawRow[rawAt[c]]; };
+    auto get = [&](std::size_t c) -> const Value& {
+      return rawAt[c].batch ? batchRow[rawAt[c].at] : rawRow[rawAt[c].at];
+    };
     auto str = [&](std::size_t c) { return get(c).asString(); };
     auto num = [&](std::size_t c) { return get(c).asDouble(); };
 
     // An abatement of a title whose entry is in the batch travels in the
     // entry record, not in one of its own.
     const Value& titulo = get(raw("SEQUENCIAL_TITULO_RECEBER"));
-    const InstrucoesDoLote::Titulo& doLote = lote[titulo.asInt()];
+    const InstrucoesDoLote::Titulo& noLote = doLote[titulo.asInt()];
     const bool abatimentoDaInstrucao = str(raw("CAMPO_MODIFICACAO_INSTRUCAO")) == "A";
-    if (abatimentoDaInstrucao && doLote.temEntrada) return;
+    if (abatimentoDaInstrucao && noLote.temEntrada) return;
     const double abatimentoRemessa =
         abatimentoDaInstrucao ? arredonda2(finance::complementoComoNumero(str(raw("COMPLEMENTO"))))
-        : get(raw("CODIGO_INTERNO")).asInt() == finance::kInstrucaoEntrada ? arredonda2(doLote.abatimentos)
+        : get(raw("CODIGO_INTERNO")).asInt() == finance::kInstrucaoEntrada ? arredonda2(noLote.abatimentos)
                                                                      : 0.0;
-    const bool apenasAbatimento = abatimentoDaInstrucao && !doLote.temOutraQueAbatimento;
+    const bool apenasAbatimento = abatimentoDaInstrucao && !noLote.temOutraQueAbatimento;
 
     // The row is written in place, in the row set's next row.
     out.append();
@@ -688,14 +697,6 @@ Dataset qryRemessaCNAB400(Db& db, long long codigoBanco, double sequencialRemess
     const bool cobreBemX = num(raw("UTILIZA_COBREBEMX")) != 0;
 
     // Company and account, drawer and guarantor, the batch's dates
-    bool mesmaConta = contaLida;
-    for (std::size_t k = 0; mesmaConta && k < std::size(kContaInputs); ++k)
-      mesmaConta = sameCell(get(kContaInputs[k]), contaInputs[k]);
-    if (!mesmaConta) {
-      for (std::size_t k = 0; k < std::size(kContaInputs); ++k) contaInputs[k] = get(kContaInputs[k]);
-      conta = contaColumns(get, processamento);
-      contaLida = true;
-    }
     for (const auto& [to, value] : conta) set(to, value);
     for (const auto& [to, from] : kTextCopies) set(to, textOrNull(get(from)));
     for (const auto& [to, from] : kNumberCopies) set(to, get(from).isNull() ? Value() : Value(get(from).asDouble()));
