@@ -34,7 +34,21 @@ std::string zeroPad(std::string text, std::size_t n) {
   return text;
 }
 
-std::string amount(double value, std::size_t n) { return zeroPad(std::to_string(std::llabs(cents(value))), n); }
+std::string amount(double value, std::size_t n) {
+  // Written digit by digit: a row carries a dozen amounts.
+  unsigned long long c = static_cast<unsigned long long>(std::llabs(cents(value)));
+  char digits[24];
+  char* const end = digits + sizeof digits;
+  char* p = end;
+  do {
+    *--p = static_cast<char>('0' + c % 10);
+    c /= 10;
+  } while (c != 0);
+  const std::size_t length = static_cast<std::size_t>(end - p);
+  std::string out(length < n ? n - length : 0, '0');
+  out.append(p, length);
+  return out;
+}
 
 std::string notaFiscalDoTitulo(const std::string& numero) {
   const auto cut = numero.find_last_of("-./\\ ");
@@ -57,8 +71,9 @@ std::string ddmmyy(const std::optional<DateTime>& d) {
 
 std::string inscricao(const std::string& cnpjCpf) {
   std::string out;
+  out.reserve(cnpjCpf.size());
   for (std::size_t i = 0; i < cnpjCpf.size(); ++i) {
-    if (cnpjCpf.compare(i, 3, "CPF") == 0) {
+    if (cnpjCpf[i] == 'C' && cnpjCpf.compare(i, 3, "CPF") == 0) {
       i += 2;
       continue;
     }
@@ -434,8 +449,10 @@ std::string replaceAll(std::string s, std::string_view piece, std::string_view b
 }
 
 std::string two(int v) {
+  v %= 100;
+  if (v >= 0) return {static_cast<char>('0' + v / 10), static_cast<char>('0' + v % 10)};
   char b[8];
-  std::snprintf(b, sizeof b, "%02d", v % 100);
+  std::snprintf(b, sizeof b, "%02d", v);
   return b;
 }
 

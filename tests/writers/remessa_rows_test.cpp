@@ -15,6 +15,14 @@ namespace {
 
 TEST(RemessaForms, AmountsAndTitleNumbers) {
   EXPECT_EQ(forms::amount(1234.56, 13), "0000000123456");
+  // Zero, a negative amount (written without its sign), and one longer than
+  // the width, which stays whole.
+  EXPECT_EQ(forms::amount(0, 13), "0000000000000");
+  EXPECT_EQ(forms::amount(-7.5, 6), "000750");
+  EXPECT_EQ(forms::amount(123456789.01, 6), "12345678901");
+  EXPECT_EQ(forms::inscricao("CPF 123.456.789-09"), "12345678909");
+  EXPECT_EQ(forms::inscricao("12.345.678/0001-95"), "12345678000195");
+  EXPECT_EQ(forms::inscricao("CP 12C"), "CP12C");
   EXPECT_EQ(forms::cents(1.005), 101);  // the database's rounding of a decimal value
   EXPECT_EQ(forms::cents(0.125), 13);
   EXPECT_EQ(forms::notaFiscalDoTitulo("123/4"), "123");
