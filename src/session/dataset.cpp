@@ -105,6 +105,13 @@ std::span<const Value> Dataset::row(std::size_t i) const {
   return {cells(i), names_.size()};
 }
 
+std::span<Value> Dataset::appendEmptyRow() { return {newRow(), names_.size()}; }
+
+std::span<Value> Dataset::cellsOf(std::size_t i) {
+  if (i >= count_) throw std::out_of_range("Dataset row " + std::to_string(i) + " out of range");
+  return {cells(i), names_.size()};
+}
+
 void Dataset::appendRow(std::vector<Value> values) {
   Value* c = newRow();
   const std::size_t n = std::min(values.size(), names_.size());

@@ -46,6 +46,12 @@ class Dataset {
   std::span<const Value> row(std::size_t i) const;
   void appendRow(std::vector<Value> values);
   void appendRow(std::span<const Value> values);  // copies the cells
+  // Builders of many rows write cells in place, without the editing state
+  // and its checks on every cell: an empty row at the end, and the cells of
+  // a row already there (throws when there is no such row). The cells stay
+  // where they are while rows are added.
+  std::span<Value> appendEmptyRow();
+  std::span<Value> cellsOf(std::size_t i);
   void clear();
 
   // Cursor

@@ -704,8 +704,8 @@ Dataset qryRemessaCNAB400(Db& db, long long codigoBanco, double sequencialRemess
     const bool apenasAbatimento = abatimentoDaInstrucao && !noLote.temOutraQueAbatimento;
 
     // The row is written in place, in the row set's next row.
-    out.append();
-    auto set = [&](std::size_t c, Value v) { out.setField(c, std::move(v)); };
+    const std::span<Value> cells = out.appendEmptyRow();
+    auto set = [&](std::size_t c, Value v) { cells[c] = std::move(v); };
     const long long titleBankCode = get(raw("CODIGO_BANCO")).asInt();
     set(col("CODIGO_INSTRUCAO_COBRANCA"), routines.troca(bank, get(raw("CODIGO_INTERNO")).asInt()));
     set(col("CODIGO_CEDENTE_FORMATADO"),
@@ -744,7 +744,7 @@ Dataset qryRemessaCNAB400(Db& db, long long codigoBanco, double sequencialRemess
     const double diasProtesto = num(raw("DIAS_PROTESTO"));
     set(col("DIAS_PROTESTO_FORMATADO"), zeroPad(std::to_string(static_cast<long long>(diasProtesto)), 3));
     set(col("PROTESTAR"), diasProtesto > 0 ? 1.0 : 2.0);
-    set(col("CODIGO_INSTRUCAO_COBRANCA"), textOrNull(out.row(i)[col("CODIGO_INSTRUCAO_COBRANCA")]));
+    set(col("CODIGO_INSTRUCAO_COBRANCA"), textOrNull(cells[col("CODIGO_INSTRUCAO_COBRANCA")]));
     const auto dataInstrucao = get(raw("DATA_INSTRUCAO_RAW")).asDate();
     set(col("DATA_INSTRUCAO"), dataInstrucao ? zeroPad(std::to_string(dataInstrucao->year), 4) +
                                               two(dataInstrucao->month) + two(dataInstrucao->day)
@@ -871,7 +871,6 @@ Dataset qryRemessaCNAB400(Db& db, long long codigoBanco, double sequencialRemess
     set(col("SEQUENCIAL_LINHA"), zeroPad(std::to_string(i + 2), 6));
     set(col("DATA_EMISSAO_CBX"), emissao ? Value(emissao->dateOnly()) : Value());
     set(col("DATA_VENCIMENTO_CBX"), vencimento ? Value(vencimento->dateOnly()) : Value());
-    out.post();
   });
 
   // Aggregates over the whole row set, the same on every row.
@@ -890,8 +889,10 @@ Dataset qryRemessaCNAB400(Db& db, long long codigoBanco, double sequencialRemess
     aggregates.emplace_back(names[k][0], zeroPad(std::to_string(qtd[kinds[k]] * 3), 6));
     aggregates.emplace_back(names[k][1], amount(sum[kinds[k]], 17));
   }
-  for (std::size_t row = 0; row < out.size(); ++row)
-    for (const auto& [index, value] : aggregates) out.setAt(row, index, value);
+  for (std::size_t row = 0; row < out.size(); ++row) {
+    const std::span<Value> cells = out.cellsOf(row);
+    for (const auto& [index, value] : aggregates) cells[index] = value;
+  }
   out.first();
   return out;
 }

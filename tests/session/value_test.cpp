@@ -78,8 +78,32 @@ TEST(DatasetStorage, RowsSurviveBlocksFieldsEditsAndCancels) {
   // with text long enough to be held outside the cell.
   constexpr int kRows = 2560;
   auto text = [](int i) { return "linha de retorno " + std::to_string(i); };
-  for (int i = 0; i < kRows; ++i) ds.appendRow(std::vector<Value>{Value(i), Value(text(i))});
+  // The first half appended whole, the second written in place; a row's
+  // cells stay where they are while rows are added after it.
+  std::span<Value> early;
+  for (int i = 0; i < kRows; ++i) {
+    if (i < kRows / 2) {
+      ds.appendRow(std::vector<Value>{Value(i), Value(text(i))});
+      continue;
+    }
+    const std::span<Value> cells = ds.appendEmptyRow();
+    ASSERT_EQ(cells.size(), 2u);
+    EXPECT_TRUE(cells[0].isNull() && cells[1].isNull());
+    if (i == kRows / 2) {
+      early = cells;  // written once the rest are in
+      continue;
+    }
+    cells[0] = Value(i);
+    cells[1] = Value(text(i));
+  }
+  early[0] = Value(kRows / 2);
+  early[1] = Value(text(kRows / 2));
   ASSERT_EQ(ds.size(), static_cast<std::size_t>(kRows));
+  EXPECT_EQ(ds.at(kRows / 2, "B").asString(), text(kRows / 2));
+  ds.cellsOf(10)[1] = Value(text(10) + " alterada");
+  EXPECT_EQ(ds.at(10, "B").asString(), text(10) + " alterada");
+  ds.cellsOf(10)[1] = Value(text(10));
+  EXPECT_THROW(ds.cellsOf(kRows), std::out_of_range);
   EXPECT_EQ(ds.at(999, "b").asString(), text(999));
   EXPECT_EQ(ds.at(kRows - 1, "b").asString(), text(kRows - 1));
 
