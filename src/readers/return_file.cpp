@@ -287,10 +287,9 @@ void ReturnFile::scan() {
     ++count;
     if (length > raw.size()) valid = false;  // a line too long to keep is no text anyway
     // A line of an ASCII piece needs no look of its own; one put together
-    // across pieces does.
-    const Source& src = *src_;
-    const bool inPiece = raw.data() >= src.data && raw.data() + raw.size() <= src.data + src.size;
-    if (!valid || (inPiece && src.asciiPiece) || isAscii(s)) continue;
+    // across pieces (in raw_) does.
+    const bool putTogether = raw.data() == raw_.data();
+    if (!valid || (!putTogether && src_->asciiPiece) || isAscii(s)) continue;
     for (std::size_t i = 0; i < s.size();) {
       const bool wide = static_cast<unsigned char>(s[i]) >= 0x80;
       char32_t cp;

@@ -66,10 +66,7 @@ const std::array<std::string_view, kColumnCount>& columnNames();
 
 class ReturnRow {
  public:
-  void set(Col c, Value v) {
-    values_[static_cast<std::size_t>(c)] = std::move(v);
-    written_ |= bit(c);
-  }
+  void set(Col c, Value v) { write(c) = std::move(v); }
   // The cell of a column, marked as written, to be written in place.
   Value& write(Col c) {
     written_ |= bit(c);

@@ -158,17 +158,6 @@ void Dataset::set(std::string_view name, Value v) {
   cells(cur_)[fieldIndex(name)] = std::move(v);
 }
 
-void Dataset::setField(std::size_t index, Value v) {
-  if (!editing()) edit();
-  setAt(cur_, index, std::move(v));
-}
-
-void Dataset::setAt(std::size_t row, std::size_t index, Value v) {
-  if (row >= count_) throw std::out_of_range("Row " + std::to_string(row) + " not found");
-  if (index >= names_.size()) throw std::out_of_range("Field index " + std::to_string(index) + " not found");
-  cells(row)[index] = std::move(v);
-}
-
 void Dataset::post() {
   state_ = State::browse;
   saved_.clear();

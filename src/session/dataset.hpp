@@ -71,11 +71,6 @@ class Dataset {
   void append();
   void edit();
   void set(std::string_view name, Value v);
-  // The same by the field's index (indexOf), for callers that write many rows.
-  void setField(std::size_t index, Value v);
-  // One cell of any row, outside editing: for columns worked out over the
-  // whole table once its rows are in (a batch's totals on every row).
-  void setAt(std::size_t row, std::size_t index, Value v);
   void post();
   void cancel();
   bool editing() const { return state_ != State::browse; }

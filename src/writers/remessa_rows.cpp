@@ -1,11 +1,10 @@
 #include "writers/remessa_rows.hpp"
 
 #include <algorithm>
-#include <array>
+#include <charconv>
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
-#include <cstring>
 #include <map>
 #include <set>
 #include <span>
@@ -35,19 +34,9 @@ std::string zeroPad(std::string text, std::size_t n) {
 }
 
 std::string amount(double value, std::size_t n) {
-  // Written digit by digit: a row carries a dozen amounts.
-  unsigned long long c = static_cast<unsigned long long>(std::llabs(cents(value)));
   char digits[24];
-  char* const end = digits + sizeof digits;
-  char* p = end;
-  do {
-    *--p = static_cast<char>('0' + c % 10);
-    c /= 10;
-  } while (c != 0);
-  const std::size_t length = static_cast<std::size_t>(end - p);
-  std::string out(length < n ? n - length : 0, '0');
-  out.append(p, length);
-  return out;
+  const auto written = std::to_chars(digits, digits + sizeof digits, std::llabs(cents(value)));
+  return zeroPad(std::string(digits, written.ptr), n);
 }
 
 std::string notaFiscalDoTitulo(const std::string& numero) {
