@@ -1,11 +1,13 @@
 #include "writers/remessa_rows.hpp"
 
 #include <algorithm>
+#include <array>
 #include <charconv>
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
 #include <map>
+#include <optional>
 #include <set>
 #include <span>
 #include <stdexcept>
@@ -161,6 +163,10 @@ std::string nossoNumeroRoutine(long long bank) {
   }
 }
 
+// One row per approved instruction of the batch, with what differs from row
+// to row. The tables a row only refers to by key (the instruction's rules
+// for the bank, the species and its carteira, the banks, the client) are
+// read once per batch (kLookups) instead of being joined into every row.
 std::string rowQuery(long long bank) {
   return R"(SELECT /*PRG# 7571*/
   it.SEQUENCIAL_INSTRUCAO_RECEBER, it.CODIGO_INSTRUCAO_COBRANCA AS CODIGO_INTERNO, it.COMPLEMENTO,
@@ -169,20 +175,10 @@ std::string rowQuery(long long bank) {
   t.IDENTIFICADOR_TITULO_BANCO, t.CODIGO_BANCO, t.BANCO_CORRESPONDENTE, t.ID_ESPECIE_COBRANCA, t.OBSERVACAO,
   t.VALOR AS VALOR_RAW, t.MORA_DIARIA, t.MULTA, t.DESCONTO, t.DATA_DESCONTO AS DATA_DESCONTO_RAW, t.ABATIMENTO,
   t.DATA_EMISSAO AS DATA_EMISSAO_RAW, t.DATA_VENCIMENTO AS DATA_VENCIMENTO_RAW, t.DATA_VENCIMENTO_ORIGINAL,
-  ec.IMPRESSAO_VENCIMENTO_FAT, ec.COBRANCA_REGISTRADA, ec.CODIGO_CARTEIRA,
-  ca.CARTEIRA_REMESSA AS CA_REMESSA, ca.CARTEIRA_IMPRESSAO AS CA_IMPRESSAO, ca.VARIACAO, ca.INSTRUCAO_1,
-  ca.INSTRUCAO_2, ca.ESPECIE_BOLETO, ca.TIPO_COBRANCA AS CA_TIPO_COBRANCA, ca.IMPRIME_BOLETO, ca.DIAS_PROTESTO,
-  ca.DIAS_DEVOLUCAO,
-  bt.NOME AS NOME_BANCO_TITULO, bc.NOME AS NOME_BANCO_CORRESPONDENTE,
-  cl.CODIGO_CLIENTE, cl.RAZAO_SOCIAL AS RAZAO_SOCIAL_CLIENTE, cl.TIPO_PESSOA AS TIPO_PESSOA_CLIENTE,
-  cl.CNPJ_CPF, cl.ENDERECO, cl.NUMERO, cl.BAIRRO, cl.CEP, cl.UF, cl.FONE, cl.ENDERECO_COBRANCA,
-  cl.NUMERO_COBRANCA, cl.BAIRRO_COBRANCA, cl.CIDADE_COBRANCA, cl.UF_COBRANCA, cl.CEP_COBRANCA, cl.FONE_COBRANCA,
-  cid.NOME_CIDADE AS CIDADE_CEP, cid.UF AS UF_CEP,
+  t.CODIGO_CLIENTE AS CHAVE_CLIENTE,
   ns.NOTA_SAIDA, ns.SERIE, ns.DATA_EMISSAO AS DATA_EMISSAO_NOTA_RAW, ns.VALOR_TOTAL AS VALOR_TOTAL_NOTA,
   (SELECT MAX(nf.CHAVE_ACESSO) FROM orvex_nfe.nota_fiscal nf
     WHERE nf.SEQUENCIAL_NOTA_SAIDA = ns.SEQUENCIAL_NOTA_SAIDA) AS CHAVE_ACESSO_NFE,
-  ib.RETORNA_TIT_CARTEIRA_COBRANCA, ib.TIPO_COBRANCA1, ib.TIPO_COBRANCA2,
-  ic.CAMPO_MODIFICACAO AS CAMPO_MODIFICACAO_INSTRUCAO,
   (SELECT sum(rt.VALOR_RECEBIDO) FROM orvex_fin.recebimento_titulo rt
     WHERE rt.SEQUENCIAL_TITULO_RECEBER = t.SEQUENCIAL_TITULO_RECEBER) AS VALOR_RECEBIDO_RAW,
   CASE WHEN t.CODIGO_BANCO IN (237, 457) OR t.BANCO_CORRESPONDENTE = 238
@@ -197,10 +193,6 @@ std::string rowQuery(long long bank) {
        ELSE '' END AS NOSSO_NUMERO_RAW
 FROM orvex_fin.instrucao_titulo it
 JOIN orvex_fin.remessa r ON r.SEQUENCIAL_REMESSA = it.SEQUENCIAL_REMESSA
-JOIN orvex_fin.instrucao_cobranca ic ON ic.CODIGO_INSTRUCAO_COBRANCA = it.CODIGO_INSTRUCAO_COBRANCA
-JOIN orvex_fin.instrucao_banco ib ON ib.ID_INSTRUCAO_BANCO =
-  (SELECT MIN(ib2.ID_INSTRUCAO_BANCO) FROM orvex_fin.instrucao_banco ib2
-    WHERE ib2.CODIGO_BANCO = :CODIGO_BANCO AND ib2.CODIGO_INSTRUCAO_COBRANCA = it.CODIGO_INSTRUCAO_COBRANCA)
 JOIN orvex_fin.titulo_receber t ON t.SEQUENCIAL_TITULO_RECEBER = it.SEQUENCIAL_TITULO_RECEBER
 JOIN orvex_fin.especie_cobranca ec ON ec.ID_ESPECIE_COBRANCA = t.ID_ESPECIE_COBRANCA
 JOIN orvex_fin.carteira ca ON ca.CODIGO_CARTEIRA = ec.CODIGO_CARTEIRA
@@ -208,20 +200,11 @@ JOIN orvex_fin.conta_corrente cc ON cc.SEQUENCIAL_CONTA_CORRENTE = r.SEQUENCIAL_
 JOIN orvex_fin.agencia ag ON ag.SEQUENCIAL_AGENCIA = cc.SEQUENCIAL_AGENCIA
 JOIN orvex_fis.empresa e ON e.CODIGO_EMPRESA = cc.CODIGO_EMPRESA
 JOIN orvex_fin.parametros p ON p.CODIGO_EMPRESA = t.CODIGO_EMPRESA
-LEFT JOIN orvex_fin.banco bt ON bt.CODIGO_BANCO = t.CODIGO_BANCO
-LEFT JOIN orvex_fin.banco bc ON bc.CODIGO_BANCO = t.BANCO_CORRESPONDENTE
-LEFT JOIN orvex_fin.cliente cl ON cl.CODIGO_CLIENTE = t.CODIGO_CLIENTE
-LEFT JOIN orvex_fin.cep cep ON cep.CEP = REPLACE(REPLACE(cl.CEP, '-', ''), '.', '')
-LEFT JOIN orvex_fin.cidade cid ON cid.CODIGO_CIDADE = cep.CODIGO_CIDADE
 LEFT JOIN orvex_fin.relacionamento_titulo_receber rel
   ON rel.SEQUENCIAL_TITULO_RECEBER = t.SEQUENCIAL_TITULO_RECEBER AND rel.SEQUENCIAL_NOTA_SAIDA IS NOT NULL
 LEFT JOIN orvex_mat.nota_saida ns ON ns.SEQUENCIAL_NOTA_SAIDA = rel.SEQUENCIAL_NOTA_SAIDA
 WHERE it.SEQUENCIAL_REMESSA = :SEQUENCIAL_REMESSA
   AND it.SITUACAO_APROVACAO = 'A'
-  AND ic.GERA_REMESSA = 1
-  AND NOT EXISTS (SELECT 1 FROM orvex_fin.instrucao_banco nb
-                   WHERE nb.CODIGO_BANCO = :CODIGO_BANCO
-                     AND nb.CODIGO_INSTRUCAO_COBRANCA = it.CODIGO_INSTRUCAO_COBRANCA AND nb.NAO_ENVIAR = 1)
 ORDER BY it.SEQUENCIAL_INSTRUCAO_RECEBER, rel.ID_RELACIONAMENTO_TITULO)";
 }
 
@@ -252,6 +235,88 @@ JOIN orvex_fis.empresa e ON e.CODIGO_EMPRESA = cc.CODIGO_EMPRESA
 LEFT JOIN orvex_fin.banco br ON br.CODIGO_BANCO = :CODIGO_BANCO
 WHERE r.SEQUENCIAL_REMESSA = :SEQUENCIAL_REMESSA)";
 }
+
+// A table the rows refer to by key, read once per batch. Its query gives the
+// key first and then columns of kRawColumns by name; the row query gives the
+// key in its column `key`. An inner join (`required`) drops a row whose key
+// it lacks, as the join in the row query did; an outer join gives NULLs.
+struct LookupDef {
+  std::string_view key;
+  bool required;
+  enum class Param { none, bank, batch } param;
+  std::string_view sql;
+};
+constexpr LookupDef kLookups[] = {
+    // The instructions the bank takes: sent to remittance, with a rule for
+    // the bank (its first), and none of its rules saying not to send them.
+    {"CODIGO_INTERNO", true, LookupDef::Param::bank, R"(SELECT /*PRG# 7571*/
+  ic.CODIGO_INSTRUCAO_COBRANCA, ic.CAMPO_MODIFICACAO AS CAMPO_MODIFICACAO_INSTRUCAO,
+  ib.RETORNA_TIT_CARTEIRA_COBRANCA, ib.TIPO_COBRANCA1, ib.TIPO_COBRANCA2
+FROM orvex_fin.instrucao_cobranca ic
+JOIN orvex_fin.instrucao_banco ib ON ib.ID_INSTRUCAO_BANCO =
+  (SELECT MIN(ib2.ID_INSTRUCAO_BANCO) FROM orvex_fin.instrucao_banco ib2
+    WHERE ib2.CODIGO_BANCO = :CODIGO_BANCO AND ib2.CODIGO_INSTRUCAO_COBRANCA = ic.CODIGO_INSTRUCAO_COBRANCA)
+WHERE ic.GERA_REMESSA = 1
+  AND NOT EXISTS (SELECT 1 FROM orvex_fin.instrucao_banco nb
+                   WHERE nb.CODIGO_BANCO = :CODIGO_BANCO
+                     AND nb.CODIGO_INSTRUCAO_COBRANCA = ic.CODIGO_INSTRUCAO_COBRANCA AND nb.NAO_ENVIAR = 1))"},
+    // The species and its carteira (the row query joins them too: the
+    // nosso-número routines read the carteira).
+    {"ID_ESPECIE_COBRANCA", true, LookupDef::Param::none, R"(SELECT /*PRG# 7571*/
+  ec.ID_ESPECIE_COBRANCA, ec.IMPRESSAO_VENCIMENTO_FAT, ec.COBRANCA_REGISTRADA, ec.CODIGO_CARTEIRA,
+  ca.CARTEIRA_REMESSA AS CA_REMESSA, ca.CARTEIRA_IMPRESSAO AS CA_IMPRESSAO, ca.VARIACAO, ca.INSTRUCAO_1,
+  ca.INSTRUCAO_2, ca.ESPECIE_BOLETO, ca.TIPO_COBRANCA AS CA_TIPO_COBRANCA, ca.IMPRIME_BOLETO, ca.DIAS_PROTESTO,
+  ca.DIAS_DEVOLUCAO
+FROM orvex_fin.especie_cobranca ec
+JOIN orvex_fin.carteira ca ON ca.CODIGO_CARTEIRA = ec.CODIGO_CARTEIRA)"},
+    {"CODIGO_BANCO", false, LookupDef::Param::none,
+     "SELECT /*PRG# 7571*/ CODIGO_BANCO, NOME AS NOME_BANCO_TITULO FROM orvex_fin.banco"},
+    {"BANCO_CORRESPONDENTE", false, LookupDef::Param::none,
+     "SELECT /*PRG# 7571*/ CODIGO_BANCO, NOME AS NOME_BANCO_CORRESPONDENTE FROM orvex_fin.banco"},
+    // The batch's clients, with the city of their postal code.
+    {"CHAVE_CLIENTE", false, LookupDef::Param::batch, R"(SELECT /*PRG# 7571*/
+  cl.CODIGO_CLIENTE AS CHAVE_CLIENTE, cl.CODIGO_CLIENTE, cl.RAZAO_SOCIAL AS RAZAO_SOCIAL_CLIENTE,
+  cl.TIPO_PESSOA AS TIPO_PESSOA_CLIENTE, cl.CNPJ_CPF, cl.ENDERECO, cl.NUMERO, cl.BAIRRO, cl.CEP, cl.UF, cl.FONE,
+  cl.ENDERECO_COBRANCA, cl.NUMERO_COBRANCA, cl.BAIRRO_COBRANCA, cl.CIDADE_COBRANCA, cl.UF_COBRANCA,
+  cl.CEP_COBRANCA, cl.FONE_COBRANCA, cid.NOME_CIDADE AS CIDADE_CEP, cid.UF AS UF_CEP
+FROM orvex_fin.cliente cl
+LEFT JOIN orvex_fin.cep cep ON cep.CEP = REPLACE(REPLACE(cl.CEP, '-', ''), '.', '')
+LEFT JOIN orvex_fin.cidade cid ON cid.CODIGO_CIDADE = cep.CODIGO_CIDADE
+WHERE cl.CODIGO_CLIENTE IN (SELECT t.CODIGO_CLIENTE FROM orvex_fin.instrucao_titulo it
+  JOIN orvex_fin.titulo_receber t ON t.SEQUENCIAL_TITULO_RECEBER = it.SEQUENCIAL_TITULO_RECEBER
+  WHERE it.SEQUENCIAL_REMESSA = :SEQUENCIAL_REMESSA))"},
+};
+
+// A lookup's rows by key. Keys are the tables' integer keys.
+class Lookup {
+ public:
+  Lookup(Db& db, const LookupDef& def, long long bank, double batch) : def_(def) {
+    Params params;
+    if (def.param == LookupDef::Param::bank) params = {{"CODIGO_BANCO", bank}};
+    if (def.param == LookupDef::Param::batch) params = {{"SEQUENCIAL_REMESSA", batch}};
+    rows_ = db.query(def.sql, params);
+    rowOf_.reserve(rows_.size());
+    // A key found twice keeps its first row (the keys are the tables' own).
+    for (std::size_t i = 0; i < rows_.size(); ++i)
+      if (const Value& k = rows_.row(i)[0]; !k.isNull()) rowOf_.emplace(k.asInt(), i);
+    nulls_.resize(rows_.fieldNames().size());
+  }
+  const LookupDef& def() const { return def_; }
+  const std::vector<std::string>& names() const { return rows_.fieldNames(); }
+  // The cells of the key's row; NULLs for an outer join without it; none
+  // for an inner join without it.
+  const Value* find(const Value& key) const {
+    if (!key.isNull())
+      if (auto it = rowOf_.find(key.asInt()); it != rowOf_.end()) return rows_.row(it->second).data();
+    return def_.required ? nullptr : nulls_.data();
+  }
+
+ private:
+  const LookupDef& def_;
+  Dataset rows_;
+  std::unordered_map<long long, std::size_t> rowOf_;
+  std::vector<Value> nulls_;
+};
 
 // ---- The derived forms --------------------------------------------------
 
@@ -643,13 +708,22 @@ Dataset qryRemessaCNAB400(Db& db, long long codigoBanco, double sequencialRemess
   }
   const std::span<const Value> batchRow = lote.row(0);
   // Where each of kRawColumns is: in the batch's row, or in the row query's.
+  // The lookups' tables, and the cells each row reads from: the batch's
+  // row (kBatch), the row query's (kRow), or a lookup's row for the row's key.
+  std::vector<Lookup> lookups;
+  lookups.reserve(std::size(kLookups));
+  for (const LookupDef& def : kLookups) lookups.emplace_back(db, def, codigoBanco, sequencialRemessa);
+  constexpr std::size_t kBatch = 0, kRow = 1, kFirstLookup = 2;
+  std::array<const Value*, kFirstLookup + std::size(kLookups)> source{batchRow.data()};
+  std::array<std::size_t, std::size(kLookups)> keyAt{};
   struct At {
-    bool batch = false;
+    std::size_t source = kBatch;
     std::size_t at = 0;
   };
   std::vector<At> rawAt;
   auto batchGet = [&](std::size_t c) -> const Value& {
-    if (!rawAt[c].batch) throw std::logic_error("coluna da consulta de remessa lida fora da linha do lote");
+    if (rawAt[c].source != kBatch)
+      throw std::logic_error("coluna da consulta de remessa lida fora da linha do lote");
     return batchRow[rawAt[c].at];
   };
   // The account's columns, worked out once: the rows share their long texts.
@@ -658,25 +732,38 @@ Dataset qryRemessaCNAB400(Db& db, long long codigoBanco, double sequencialRemess
 
   // The query's rows are turned into row-set rows as they come, so that the
   // base values of a large batch are never held beside the row set.
-  db.each(rowQuery(codigoBanco), params, [&](const std::vector<std::string>& rawNames,
-                                             const std::vector<Value>& rawRow) {
+  auto position = [](const std::vector<std::string>& names, std::string_view name, std::size_t from = 0) {
+    const auto found = std::find(names.begin() + static_cast<std::ptrdiff_t>(from), names.end(), name);
+    return found == names.end() ? std::optional<std::size_t>() : std::optional<std::size_t>(found - names.begin());
+  };
+  db.each(rowQuery(codigoBanco), {{"SEQUENCIAL_REMESSA", sequencialRemessa}},
+          [&](const std::vector<std::string>& rawNames, const std::vector<Value>& rawRow) {
     if (rawAt.empty()) {
+      for (std::size_t l = 0; l < lookups.size(); ++l) {
+        const auto at = position(rawNames, lookups[l].def().key);
+        if (!at) throw std::out_of_range("Field '" + std::string(lookups[l].def().key) + "' not found");
+        keyAt[l] = *at;
+      }
       for (std::string_view name : kRawColumns) {
-        const auto inBatch = std::find(lote.fieldNames().begin(), lote.fieldNames().end(), name);
-        const auto inRow = std::find(rawNames.begin(), rawNames.end(), name);
-        if (inBatch != lote.fieldNames().end())
-          rawAt.push_back({true, static_cast<std::size_t>(inBatch - lote.fieldNames().begin())});
-        else if (inRow != rawNames.end())
-          rawAt.push_back({false, static_cast<std::size_t>(inRow - rawNames.begin())});
-        else
-          throw std::out_of_range("Field '" + std::string(name) + "' not found");
+        if (const auto at = position(lote.fieldNames(), name)) rawAt.push_back({kBatch, *at});
+        else if (const auto at = position(rawNames, name)) rawAt.push_back({kRow, *at});
+        else {
+          // A lookup's key column is its own, not one of the row's.
+          std::size_t l = 0;
+          std::optional<std::size_t> found;
+          for (; l < lookups.size() && !(found = position(lookups[l].names(), name, 1)); ++l) {
+          }
+          if (!found) throw std::out_of_range("Field '" + std::string(name) + "' not found");
+          rawAt.push_back({kFirstLookup + l, *found});
+        }
       }
       conta = contaColumns(batchGet, processamento);
     }
+    source[kRow] = rawRow.data();
+    for (std::size_t l = 0; l < lookups.size(); ++l)
+      if (!(source[kFirstLookup + l] = lookups[l].find(rawRow[keyAt[l]]))) return;
     const std::size_t i = out.size();
-    auto get = [&](std::size_t c) -> const Value& {
-      return rawAt[c].batch ? batchRow[rawAt[c].at] : rawRow[rawAt[c].at];
-    };
+    auto get = [&](std::size_t c) -> const Value& { return source[rawAt[c].source][rawAt[c].at]; };
     auto str = [&](std::size_t c) { return get(c).asString(); };
     auto num = [&](std::size_t c) { return get(c).asDouble(); };
 

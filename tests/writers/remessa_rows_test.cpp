@@ -102,6 +102,78 @@ TEST_P(RemessaRows, SelectionAndFormsOfTheDemoBatch) {
   EXPECT_TRUE(qryRemessaCNAB400(db(), 1, 999999).empty());
 }
 
+// The instruction's rules for the bank, the species, the banks and the
+// client are read once per batch: every row must still say what the tables
+// joined to its instruction say, including where a join finds nothing.
+TEST_P(RemessaRows, RowsSayWhatTheirJoinedTablesSay) {
+  const double chave = test::novaRemessaDemo(db());
+  for (const char* change : {
+           // no billing addresses: the city is the one of the postal code
+           "UPDATE orvex_fin.cliente SET ENDERECO_COBRANCA = NULL, NUMERO_COBRANCA = NULL",
+           "UPDATE orvex_fin.cliente SET CEP = '99999-999' WHERE CODIGO_CLIENTE = 103",  // a code with no city
+           "UPDATE orvex_fin.titulo_receber SET CODIGO_CLIENTE = NULL WHERE SEQUENCIAL_TITULO_RECEBER = 1004",
+           "UPDATE orvex_fin.titulo_receber SET BANCO_CORRESPONDENTE = 237 WHERE SEQUENCIAL_TITULO_RECEBER = 1003",
+           "UPDATE orvex_fin.instrucao_cobranca SET GERA_REMESSA = 0 WHERE CODIGO_INSTRUCAO_COBRANCA = 9",
+           "UPDATE orvex_fin.instrucao_banco SET TIPO_COBRANCA1 = 3, RETORNA_TIT_CARTEIRA_COBRANCA = 1 "
+           "WHERE ID_INSTRUCAO_BANCO = 1",
+           // a second rule of the bank for an instruction: the first one counts
+           "INSERT INTO orvex_fin.instrucao_banco (ID_INSTRUCAO_BANCO, CODIGO_BANCO, CODIGO_INSTRUCAO_COBRANCA, "
+           "CODIGO_INSTRUCAO, NAO_ENVIAR, TIPO_COBRANCA1) VALUES (900, 1, 6, 6, 0, 7)",
+           // an instruction with no rule for the bank is not sent
+           "DELETE FROM orvex_fin.instrucao_banco WHERE ID_INSTRUCAO_BANCO = 8",
+       })
+    db().exec(change);
+  db().exec("INSERT INTO orvex_fin.instrucao_titulo (SEQUENCIAL_INSTRUCAO_RECEBER, SEQUENCIAL_REMESSA, "
+            "CODIGO_INSTRUCAO_COBRANCA, SEQUENCIAL_TITULO_RECEBER, DATA, USUARIO, SITUACAO_APROVACAO) "
+            "VALUES (6100, :r, 10, 1004, '2025-03-08 08:00:00', 'COBRANCA', 'A')",
+            {{"r", chave}});
+
+  auto cell = [](const Value& v) { return v.isNull() ? std::string("-") : v.isText() ? v.asString() : std::to_string(v.asInt()); };
+  const Dataset joined = db().query(
+      "SELECT it.SEQUENCIAL_TITULO_RECEBER, it.CODIGO_INSTRUCAO_COBRANCA, cl.CODIGO_CLIENTE, cl.RAZAO_SOCIAL, "
+      "cid.NOME_CIDADE, bc.NOME, ib.TIPO_COBRANCA1, ib.RETORNA_TIT_CARTEIRA_COBRANCA, ec.COBRANCA_REGISTRADA, "
+      "ec.CODIGO_CARTEIRA "
+      "FROM orvex_fin.instrucao_titulo it "
+      "JOIN orvex_fin.instrucao_cobranca ic ON ic.CODIGO_INSTRUCAO_COBRANCA = it.CODIGO_INSTRUCAO_COBRANCA "
+      "JOIN orvex_fin.instrucao_banco ib ON ib.ID_INSTRUCAO_BANCO = (SELECT MIN(ib2.ID_INSTRUCAO_BANCO) "
+      "  FROM orvex_fin.instrucao_banco ib2 WHERE ib2.CODIGO_BANCO = 1 "
+      "  AND ib2.CODIGO_INSTRUCAO_COBRANCA = it.CODIGO_INSTRUCAO_COBRANCA) "
+      "JOIN orvex_fin.titulo_receber t ON t.SEQUENCIAL_TITULO_RECEBER = it.SEQUENCIAL_TITULO_RECEBER "
+      "JOIN orvex_fin.especie_cobranca ec ON ec.ID_ESPECIE_COBRANCA = t.ID_ESPECIE_COBRANCA "
+      "LEFT JOIN orvex_fin.banco bc ON bc.CODIGO_BANCO = t.BANCO_CORRESPONDENTE "
+      "LEFT JOIN orvex_fin.cliente cl ON cl.CODIGO_CLIENTE = t.CODIGO_CLIENTE "
+      "LEFT JOIN orvex_fin.cep cep ON cep.CEP = REPLACE(REPLACE(cl.CEP, '-', ''), '.', '') "
+      "LEFT JOIN orvex_fin.cidade cid ON cid.CODIGO_CIDADE = cep.CODIGO_CIDADE "
+      "WHERE it.SEQUENCIAL_REMESSA = :r AND it.SITUACAO_APROVACAO = 'A' AND ic.GERA_REMESSA = 1 "
+      "AND NOT EXISTS (SELECT 1 FROM orvex_fin.instrucao_banco nb WHERE nb.CODIGO_BANCO = 1 "
+      "  AND nb.CODIGO_INSTRUCAO_COBRANCA = it.CODIGO_INSTRUCAO_COBRANCA AND nb.NAO_ENVIAR = 1)",
+      {{"r", chave}});
+  std::vector<std::string> esperado, obtido;
+  for (std::size_t i = 0; i < joined.size(); ++i) {
+    std::string linha;
+    for (std::size_t c = 0; c < joined.fieldNames().size(); ++c) linha += cell(joined.row(i)[c]) + "|";
+    esperado.push_back(linha);
+  }
+  const Dataset rows = qryRemessaCNAB400(db(), 1, chave);
+  for (std::size_t i = 0; i < rows.size(); ++i) {
+    std::string linha = cell(rows.at(i, "SEQUENCIAL_TITULO_RECEBER")) + "|" +
+                        std::to_string(std::stoi(rows.at(i, "CODIGO_INSTRUCAO_COBRANCA").asString())) + "|";
+    for (const char* c : {"CODIGO_CLIENTE", "RAZAO_SOCIAL_CLIENTE", "CIDADE_CLIENTE", "NOME_BANCO", "TIPO_COBRANCA1",
+                          "RETORNA_TIT_CARTEIRA_COBRANCA", "COBRANCA_REGISTRADA", "CODIGO_CARTEIRA"})
+      linha += cell(rows.at(i, c)) + "|";
+    obtido.push_back(linha);
+  }
+  std::sort(esperado.begin(), esperado.end());
+  std::sort(obtido.begin(), obtido.end());
+  EXPECT_EQ(obtido, esperado);
+  // Six instructions of the batch; the protest (not sent) and the
+  // instruction without a rule are left out.
+  EXPECT_EQ(obtido.size(), 6u);
+  EXPECT_NE(std::find(obtido.begin(), obtido.end(), "1004|1|-|-|-|-|3|1|1|1|"), obtido.end());
+  EXPECT_NE(std::find(obtido.begin(), obtido.end(), "1002|6|101|Ferragens São Jorge Ltda|Contagem|-|-|0|1|1|"),
+            obtido.end());
+}
+
 // The title's bank as code and name in 18 characters: an accented letter at
 // the cut stays whole (a broken one stopped the homologation key).
 TEST_P(RemessaRows, BankDescriptionIsCutByCharacters) {
