@@ -17,6 +17,7 @@
 #include <utility>
 
 #include "session/finance_rules.hpp"
+#include "session/rows_ahead.hpp"
 #include "session/text.hpp"
 
 namespace cobranca::writers {
@@ -707,72 +708,100 @@ Dataset qryRemessaCNAB400(Db& db, long long codigoBanco, double sequencialRemess
     return out;
   }
   const std::span<const Value> batchRow = lote.row(0);
-  // Where each of kRawColumns is: in the batch's row, or in the row query's.
-  // The lookups' tables, and the cells each row reads from: the batch's
-  // row (kBatch), the row query's (kRow), or a lookup's row for the row's key.
+  // The lookups' tables. A row reads the batch's row (kBatch), its own
+  // (kRow), or a lookup's row for its key.
   std::vector<Lookup> lookups;
   lookups.reserve(std::size(kLookups));
   for (const LookupDef& def : kLookups) lookups.emplace_back(db, def, codigoBanco, sequencialRemessa);
   constexpr std::size_t kBatch = 0, kRow = 1, kFirstLookup = 2;
-  std::array<const Value*, kFirstLookup + std::size(kLookups)> source{batchRow.data()};
+  using Sources = std::array<const Value*, kFirstLookup + std::size(kLookups)>;
   std::array<std::size_t, std::size(kLookups)> keyAt{};
   struct At {
     std::size_t source = kBatch;
     std::size_t at = 0;
   };
+  // Where each of kRawColumns is, found by name on the query's first row.
   std::vector<At> rawAt;
+  auto at = [&](const Sources& s, std::size_t c) -> const Value& { return s[rawAt[c].source][rawAt[c].at]; };
   auto batchGet = [&](std::size_t c) -> const Value& {
     if (rawAt[c].source != kBatch)
       throw std::logic_error("coluna da consulta de remessa lida fora da linha do lote");
     return batchRow[rawAt[c].at];
   };
-  // The account's columns, worked out once: the rows share their long texts.
-  Cells conta;
-  const InstrucoesDoLote doLote(db, sequencialRemessa);
-
-  // The query's rows are turned into row-set rows as they come, so that the
-  // base values of a large batch are never held beside the row set.
   auto position = [](const std::vector<std::string>& names, std::string_view name, std::size_t from = 0) {
     const auto found = std::find(names.begin() + static_cast<std::ptrdiff_t>(from), names.end(), name);
     return found == names.end() ? std::optional<std::size_t>() : std::optional<std::size_t>(found - names.begin());
   };
-  db.each(rowQuery(codigoBanco), {{"SEQUENCIAL_REMESSA", sequencialRemessa}},
-          [&](const std::vector<std::string>& rawNames, const std::vector<Value>& rawRow) {
-    if (rawAt.empty()) {
-      for (std::size_t l = 0; l < lookups.size(); ++l) {
-        const auto at = position(rawNames, lookups[l].def().key);
-        if (!at) throw std::out_of_range("Field '" + std::string(lookups[l].def().key) + "' not found");
-        keyAt[l] = *at;
-      }
-      for (std::string_view name : kRawColumns) {
-        if (const auto at = position(lote.fieldNames(), name)) rawAt.push_back({kBatch, *at});
-        else if (const auto at = position(rawNames, name)) rawAt.push_back({kRow, *at});
-        else {
-          // A lookup's key column is its own, not one of the row's.
-          std::size_t l = 0;
-          std::optional<std::size_t> found;
-          for (; l < lookups.size() && !(found = position(lookups[l].names(), name, 1)); ++l) {
-          }
-          if (!found) throw std::out_of_range("Field '" + std::string(name) + "' not found");
-          rawAt.push_back({kFirstLookup + l, *found});
-        }
-      }
-      conta = contaColumns(batchGet, processamento);
+  auto resolve = [&](const std::vector<std::string>& rawNames) {
+    for (std::size_t l = 0; l < lookups.size(); ++l) {
+      const auto found = position(rawNames, lookups[l].def().key);
+      if (!found) throw std::out_of_range("Field '" + std::string(lookups[l].def().key) + "' not found");
+      keyAt[l] = *found;
     }
-    source[kRow] = rawRow.data();
+    for (std::string_view name : kRawColumns) {
+      if (const auto found = position(lote.fieldNames(), name)) rawAt.push_back({kBatch, *found});
+      else if (const auto found = position(rawNames, name)) rawAt.push_back({kRow, *found});
+      else {
+        // A lookup's key column is its own, not one of the row's.
+        std::size_t l = 0;
+        std::optional<std::size_t> inLookup;
+        for (; l < lookups.size() && !(inLookup = position(lookups[l].names(), name, 1)); ++l) {
+        }
+        if (!inLookup) throw std::out_of_range("Field '" + std::string(name) + "' not found");
+        rawAt.push_back({kFirstLookup + l, *inLookup});
+      }
+    }
+  };
+  const InstrucoesDoLote doLote(db, sequencialRemessa);
+  // The cells a query row reads; false when it does not become a row of the
+  // row set: its instruction or species is unknown (the inner joins), or it
+  // is an abatement that travels in its title's entry record.
+  auto sourcesOf = [&](const Value* row, Sources& s) {
+    s[kBatch] = batchRow.data();
+    s[kRow] = row;
     for (std::size_t l = 0; l < lookups.size(); ++l)
-      if (!(source[kFirstLookup + l] = lookups[l].find(rawRow[keyAt[l]]))) return;
+      if (!(s[kFirstLookup + l] = lookups[l].find(row[keyAt[l]]))) return false;
+    return !(at(s, raw("CAMPO_MODIFICACAO_INSTRUCAO")).asString() == "A" &&
+             doLote[at(s, raw("SEQUENCIAL_TITULO_RECEBER")).asInt()].temEntrada);
+  };
+  // The ERP routines' answers for a row travel after its own cells.
+  enum Answer : std::size_t { kTroca, kCedente, kData };
+  Sources readSources{};
+  // The account's columns, worked out once: the rows share their long texts.
+  Cells conta;
+  bool contaKnown = false;
+
+  // The query's rows are read on a thread of their own, and turned into
+  // row-set rows here as they come: the base values of a large batch are
+  // never held beside the row set.
+  eachRowAhead(
+      db, rowQuery(codigoBanco), {{"SEQUENCIAL_REMESSA", sequencialRemessa}},
+      [&](const std::vector<std::string>& rawNames, const std::vector<Value>& rawRow, std::vector<Value>& cells) {
+        if (rawAt.empty()) resolve(rawNames);
+        if (!sourcesOf(rawRow.data(), readSources)) return false;
+        const long long titleBank = at(readSources, raw("CODIGO_BANCO")).asInt();
+        cells.insert(cells.end(), rawRow.begin(), rawRow.end());
+        cells.push_back(routines.troca(bank, at(readSources, raw("CODIGO_INTERNO")).asInt()));
+        cells.push_back(routines.cedente(titleBank, at(readSources, raw("CODIGO_CEDENTE")).asString() +
+                                                        at(readSources, raw("DIGITO_CEDENTE")).asString()));
+        cells.push_back(routines.data(titleBank, at(readSources, raw("DATA_REMESSA_RAW"))));
+        return true;
+      },
+      [&](const std::vector<std::string>& rawNames, std::span<const Value> rowCells) {
+    if (!contaKnown) {
+      conta = contaColumns(batchGet, processamento);
+      contaKnown = true;
+    }
+    Sources source{};
+    sourcesOf(rowCells.data(), source);  // kept by the reading side
+    const Value* answers = rowCells.data() + rawNames.size();
     const std::size_t i = out.size();
-    auto get = [&](std::size_t c) -> const Value& { return source[rawAt[c].source][rawAt[c].at]; };
+    auto get = [&](std::size_t c) -> const Value& { return at(source, c); };
     auto str = [&](std::size_t c) { return get(c).asString(); };
     auto num = [&](std::size_t c) { return get(c).asDouble(); };
 
-    // An abatement of a title whose entry is in the batch travels in the
-    // entry record, not in one of its own.
-    const Value& titulo = get(raw("SEQUENCIAL_TITULO_RECEBER"));
-    const InstrucoesDoLote::Titulo& noLote = doLote[titulo.asInt()];
+    const InstrucoesDoLote::Titulo& noLote = doLote[get(raw("SEQUENCIAL_TITULO_RECEBER")).asInt()];
     const bool abatimentoDaInstrucao = str(raw("CAMPO_MODIFICACAO_INSTRUCAO")) == "A";
-    if (abatimentoDaInstrucao && noLote.temEntrada) return;
     const double abatimentoRemessa =
         abatimentoDaInstrucao ? arredonda2(finance::complementoComoNumero(str(raw("COMPLEMENTO"))))
         : get(raw("CODIGO_INTERNO")).asInt() == finance::kInstrucaoEntrada ? arredonda2(noLote.abatimentos)
@@ -782,11 +811,9 @@ Dataset qryRemessaCNAB400(Db& db, long long codigoBanco, double sequencialRemess
     // The row is written in place, in the row set's next row.
     const std::span<Value> cells = out.appendEmptyRow();
     auto set = [&](std::size_t c, Value v) { cells[c] = std::move(v); };
-    const long long titleBankCode = get(raw("CODIGO_BANCO")).asInt();
-    set(col("CODIGO_INSTRUCAO_COBRANCA"), routines.troca(bank, get(raw("CODIGO_INTERNO")).asInt()));
-    set(col("CODIGO_CEDENTE_FORMATADO"),
-        routines.cedente(titleBankCode, str(raw("CODIGO_CEDENTE")) + str(raw("DIGITO_CEDENTE"))));
-    const Value dataRemessaBanco = routines.data(titleBankCode, get(raw("DATA_REMESSA_RAW")));
+    set(col("CODIGO_INSTRUCAO_COBRANCA"), answers[kTroca]);
+    set(col("CODIGO_CEDENTE_FORMATADO"), answers[kCedente]);
+    const Value& dataRemessaBanco = answers[kData];
     const bool cobreBemX = num(raw("UTILIZA_COBREBEMX")) != 0;
 
     // Company and account, drawer and guarantor, the batch's dates
