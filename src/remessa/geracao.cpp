@@ -21,6 +21,7 @@
 #include "remessa/homologacao_telas.hpp"
 #include "remessa/trava_remessa.hpp"
 #include "session/global_library.hpp"
+#include "session/side_task.hpp"
 #include "writers/mensagem_boleto.hpp"
 #include "writers/older_rows.hpp"
 #include "writers/remessa_rows.hpp"
@@ -319,7 +320,7 @@ void GeracaoRemessa::AbreLinhasRemessa() {
   tela_.Q_ArquivoReal = tela_.fonteRemessa == Fonte::real ? writers::Q_ArquivoReal(db_, chave) : Dataset();
 }
 
-void GeracaoRemessa::GeraArquivoRotinaBanco() {
+void GeracaoRemessa::GeraArquivoRotinaBanco(const std::function<void()>& antesDoBanco) {
   const Dataset& banco = tela_.Q_Banco;
   const std::string nome = banco.empty() ? std::string() : trim(banco["REMESSA_COBRANCA_ELETRONICA"].asString());
   const RegisteredExport* rotina = nome.empty() ? nullptr : findExport(nome);
@@ -338,14 +339,25 @@ void GeracaoRemessa::GeraArquivoRotinaBanco() {
   writer_.rgLayout = tela_.rgLayout;
   writer_.Q_Banco = &tela_.Q_Banco;
   writer_.Q_Parametros = &tela_.Q_Parametros;
-  writer_.Q_BradescoRegistro7 = [this](const std::string& cnpj) { return writers::qBradescoRegistro7(db_, cnpj); };
-  writer_.MensagemBoleto = [this](long long codigoBanco, double chaveTitulo, double abatimento) {
-    return writers::mensagemBoleto(db_, codigoBanco, chaveTitulo, abatimento);
+  writer_.beforeDatabaseOrUser = antesDoBanco;
+  auto conexao = [this]() -> Db& {
+    if (writer_.beforeDatabaseOrUser) writer_.beforeDatabaseOrUser();
+    return db_;
   };
-  writer_.Q_MensagemBoleto = [this](double titulo) { return writers::qMensagemBoleto(db_, titulo); };
+  writer_.Q_BradescoRegistro7 = [conexao](const std::string& cnpj) { return writers::qBradescoRegistro7(conexao(), cnpj); };
+  writer_.MensagemBoleto = [conexao](long long codigoBanco, double chaveTitulo, double abatimento) {
+    return writers::mensagemBoleto(conexao(), codigoBanco, chaveTitulo, abatimento);
+  };
+  writer_.Q_MensagemBoleto = [conexao](double titulo) { return writers::qMensagemBoleto(conexao(), titulo); };
   writer_.ui = &ui_;
   writers::WriterContext* contexto = &writer_;
-  rotina->entry(&contexto);  // a refusal shows its message and ends with Abort
+  try {
+    rotina->entry(&contexto);  // a refusal shows its message and ends with Abort
+  } catch (...) {
+    writer_.beforeDatabaseOrUser = nullptr;
+    throw;
+  }
+  writer_.beforeDatabaseOrUser = nullptr;
   tela_.registrosArquivo = writer_.registros;
 }
 
@@ -475,6 +487,7 @@ void GeracaoRemessa::b_Enviar() {
     const Dataset& linhas = tela_.Q_Remessa();
     if (!linhas.empty() && linhas.at(0, "UTILIZA_COBREBEMX").asDouble() != 0) {
       GeraArquivoCobreBemX();
+      AtualizaTipoRemessaTitulos();
     } else {
       ValidacaoHomologacaoRemessa homologacao(db_, ui_);
       homologacao.VerificaHomologacao(tela_.qryRemessaCNAB400, tela_.Q_Banco);
@@ -486,11 +499,15 @@ void GeracaoRemessa::b_Enviar() {
         relatorio.Pr_ImprimeDivergenciaHomologacao();
         throw Abort{};
       }
-      GeraArquivoRotinaBanco();
+      // The titles' remittance type is recorded beside the writer, which
+      // reaches the database and the user only once that is done. An error
+      // of the writer comes first, and the batch's lock undoes both.
+      SideTask tipos([this] { AtualizaTipoRemessaTitulos(); });
+      GeraArquivoRotinaBanco([&tipos] { tipos.join(); });
+      tipos.wait();
     }
     etapa("arquivo");
     grava(semDiretorioConta);
-    AtualizaTipoRemessaTitulos();
     etapa("gravacao");
     trava->commit();
     etapa("confirmacao");

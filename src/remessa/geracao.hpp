@@ -73,7 +73,9 @@ class GeracaoRemessa {
   std::string NomeArquivoProposto();
   // Step 5: the row sets of the batch, read afresh.
   void AbreLinhasRemessa();
-  void GeraArquivoRotinaBanco();
+  // The bank's writer; `antesDoBanco` runs before the writer reaches the
+  // database or the user.
+  void GeraArquivoRotinaBanco(const std::function<void()>& antesDoBanco = {});
   void GeraArquivoCobreBemX();
   void AtualizaTipoRemessaTitulos();
 

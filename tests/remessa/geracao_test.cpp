@@ -202,6 +202,28 @@ TEST_P(Geracao, RefusalsRecordNothingAndLeaveNoFile) {
   online::setPlugBoletoConfigSource(nullptr);
 }
 
+// The titles' remittance type is recorded beside the writer: a refusal of
+// the writer undoes it with everything else.
+TEST_P(Geracao, AWriterRefusalLeavesTheTitlesRemittanceTypeAsItWas) {
+  const double chave = test::novaRemessaDemo(db());
+  db().exec("UPDATE orvex_fin.titulo_receber SET TIPO_REMESSA = NULL WHERE SEQUENCIAL_CONTA_CORRENTE = 1");
+  db().exec("UPDATE orvex_fin.conta_corrente SET LAYOUT_REMESSA = 0, REMESSA_COBRANCA_ELETRONICA = NULL "
+            "WHERE SEQUENCIAL_CONTA_CORRENTE = 1");
+  pressOk();
+  EXPECT_FALSE(gera(chave));
+  EXPECT_TRUE(shown("Layout \"CNAB240\" não disponível para o Banco do Brasil.")) << testing::PrintToString(ui.texts());
+  EXPECT_EQ(db().scalar("SELECT count(*) FROM orvex_fin.titulo_receber WHERE SEQUENCIAL_CONTA_CORRENTE = 1 "
+                        "AND TIPO_REMESSA IS NOT NULL").asInt(),
+            0);
+  // Accepted, it is recorded.
+  db().exec("UPDATE orvex_fin.conta_corrente SET LAYOUT_REMESSA = 1 WHERE SEQUENCIAL_CONTA_CORRENTE = 1");
+  pressOk();
+  ASSERT_TRUE(gera(chave)) << testing::PrintToString(ui.texts());
+  EXPECT_EQ(db().scalar("SELECT count(*) FROM orvex_fin.titulo_receber WHERE SEQUENCIAL_CONTA_CORRENTE = 1 "
+                        "AND TIPO_REMESSA = 'SM'").asInt(),
+            5);
+}
+
 TEST_P(Geracao, EveryGenerationReadsItsOwnBatchRows) {
   const double primeira = test::novaRemessaDemo(db());
   // A second batch of the same account with one new instruction.
