@@ -58,7 +58,8 @@ class Run {
   void write(const BoundRecord& record, std::size_t rowIndex, Place place) {
     buffer_.clear();
     if (inLot_) ++counters_.recordInLot;
-    const Emission e{Row(rows_, rowIndex), Row(rows_, 0), &ctx_, &counters_, sequence(place), &fileValues_};
+    const Emission e{Row(rows_, rowIndex, &memo_), Row(rows_, 0, &memo_), &ctx_, &counters_, sequence(place),
+                     &fileValues_};
     try {
       record.emit(e, buffer_);
     } catch (const RowRefused& r) {
@@ -100,6 +101,7 @@ class Run {
   void setAmountColumn(int c) { amountColumn_ = c; }
   const Counters& counters() const { return counters_; }
   const WriterContext& ctx() const { return ctx_; }
+  ColumnMemo& memo() { return memo_; }
 
   void finish() {
     file_.commit();
@@ -124,6 +126,7 @@ class Run {
   const LayoutDef& layout_;
   const Dataset& rows_;
   const FileValues& fileValues_;
+  ColumnMemo memo_{rows_};
   RemittanceFile file_;
   std::string buffer_;
   Counters counters_;
@@ -184,7 +187,9 @@ void runWriter(const WriterDef& def, WriterContext& ctx) {
     run.startRow(i);
     for (std::size_t r = 0; r < layout->perRow.size(); ++r) {
       const PerRow& p = layout->perRow[r];
-      if (p.when && !p.when(Emission{Row(rows, i), Row(rows, 0), &ctx, &run.counters(), 0, &fileValues})) continue;
+      if (p.when && !p.when(Emission{Row(rows, i, &run.memo()), Row(rows, 0, &run.memo()), &ctx, &run.counters(), 0,
+                                     &fileValues}))
+        continue;
       run.beforeSegment();
       run.write(bound.perRow[r], i, Place::perRow);
     }

@@ -69,6 +69,25 @@ TEST(BankText, OnlyPlainCharactersReachTheFile) {
   }
 }
 
+// Rules ask for columns by name on every row: the names are remembered by
+// where they are, but a buffer that holds another name the next time (same
+// place, same length) still reads its own column, and an unknown one is
+// refused.
+TEST(ColumnMemo, ANameIsFoundByItsPlaceAndCheckedByItsText) {
+  Dataset ds({"CAMPO_1", "CAMPO_2", "CAMPO_3"});
+  ds.appendRow({"um", "dois", "tres"});
+  ColumnMemo memo(ds);
+  const Row row(ds, 0, &memo);
+  const char* const values[] = {"um", "dois", "tres"};
+  char name[] = "CAMPO_?";
+  for (const char digit : {'1', '2', '3', '2', '1'}) {
+    name[6] = digit;
+    EXPECT_EQ(row.text(name), values[digit - '1']) << name;
+  }
+  EXPECT_EQ(row.text("CAMPO_2"), "dois");
+  EXPECT_THROW(row.text("CAMPO_4"), std::out_of_range);
+}
+
 // --- Derived records ---------------------------------------------------------
 
 constexpr auto kBase = record<20>({{1, 1, lit("1")}, {2, 4, lit("AAAA")}, {6, 5, lit("BBBBB")}, {11, 4, blanks()},
