@@ -130,8 +130,12 @@ bool GeracaoRemessa::VerificaInstrucoesDePara() {
       "SELECT it.SEQUENCIAL_INSTRUCAO_RECEBER, it.CODIGO_INSTRUCAO_COBRANCA, ic.DESCRICAO "
       "FROM orvex_fin.instrucao_titulo it "
       "JOIN orvex_fin.instrucao_cobranca ic ON ic.CODIGO_INSTRUCAO_COBRANCA = it.CODIGO_INSTRUCAO_COBRANCA "
-      "WHERE it.SEQUENCIAL_REMESSA = :SEQUENCIAL_REMESSA AND NOT EXISTS (SELECT 1 FROM orvex_fin.instrucao_banco ib "
-      "WHERE ib.CODIGO_BANCO = :CODIGO_BANCO AND ib.CODIGO_INSTRUCAO_COBRANCA = it.CODIGO_INSTRUCAO_COBRANCA) "
+      // The codes without a rule for the bank are found once, not once per
+      // instruction of the batch.
+      "WHERE it.SEQUENCIAL_REMESSA = :SEQUENCIAL_REMESSA AND it.CODIGO_INSTRUCAO_COBRANCA IN ("
+      "SELECT sem.CODIGO_INSTRUCAO_COBRANCA FROM orvex_fin.instrucao_cobranca sem WHERE NOT EXISTS ("
+      "SELECT 1 FROM orvex_fin.instrucao_banco ib WHERE ib.CODIGO_BANCO = :CODIGO_BANCO "
+      "AND ib.CODIGO_INSTRUCAO_COBRANCA = sem.CODIGO_INSTRUCAO_COBRANCA)) "
       "ORDER BY it.CODIGO_INSTRUCAO_COBRANCA",
       {{"SEQUENCIAL_REMESSA", lote("SEQUENCIAL_REMESSA")}, {"CODIGO_BANCO", lote("CODIGO_BANCO")}});
   if (sem.empty()) return true;
