@@ -732,6 +732,9 @@ Dataset qryRemessaCNAB400(Db& db, long long codigoBanco, double sequencialRemess
     const auto found = std::find(names.begin() + static_cast<std::ptrdiff_t>(from), names.end(), name);
     return found == names.end() ? std::optional<std::size_t>() : std::optional<std::size_t>(found - names.begin());
   };
+  // The account's columns, worked out once with the positions: the rows
+  // share their long texts.
+  Cells conta;
   auto resolve = [&](const std::vector<std::string>& rawNames) {
     for (std::size_t l = 0; l < lookups.size(); ++l) {
       const auto found = position(rawNames, lookups[l].def().key);
@@ -751,6 +754,7 @@ Dataset qryRemessaCNAB400(Db& db, long long codigoBanco, double sequencialRemess
         rawAt.push_back({kFirstLookup + l, *inLookup});
       }
     }
+    conta = contaColumns(batchGet, processamento);
   };
   const InstrucoesDoLote doLote(db, sequencialRemessa);
   // The cells a query row reads; false when it does not become a row of the
@@ -767,13 +771,11 @@ Dataset qryRemessaCNAB400(Db& db, long long codigoBanco, double sequencialRemess
   // The ERP routines' answers for a row travel after its own cells.
   enum Answer : std::size_t { kTroca, kCedente, kData };
   Sources readSources{};
-  // The account's columns, worked out once: the rows share their long texts.
-  Cells conta;
-  bool contaKnown = false;
 
   // The query's rows are read on a thread of their own, and turned into
   // row-set rows here as they come: the base values of a large batch are
-  // never held beside the row set.
+  // never held beside the row set. The reading side sets the positions and
+  // the account's columns on the first row, before it hands any row over.
   eachRowAhead(
       db, rowQuery(codigoBanco), {{"SEQUENCIAL_REMESSA", sequencialRemessa}},
       [&](const std::vector<std::string>& rawNames, const std::vector<Value>& rawRow, std::vector<Value>& cells) {
@@ -788,10 +790,6 @@ Dataset qryRemessaCNAB400(Db& db, long long codigoBanco, double sequencialRemess
         return true;
       },
       [&](const std::vector<std::string>& rawNames, std::span<const Value> rowCells) {
-    if (!contaKnown) {
-      conta = contaColumns(batchGet, processamento);
-      contaKnown = true;
-    }
     Sources source{};
     sourcesOf(rowCells.data(), source);  // kept by the reading side
     const Value* answers = rowCells.data() + rawNames.size();
