@@ -343,9 +343,14 @@ void GeracaoRemessa::GeraArquivoRotinaBanco(const std::function<void()>& antesDo
   writer_.rgLayout = tela_.rgLayout;
   writer_.Q_Banco = &tela_.Q_Banco;
   writer_.Q_Parametros = &tela_.Q_Parametros;
+  // The hook names the caller's work: it goes with this call.
   writer_.beforeDatabaseOrUser = antesDoBanco;
+  struct Esquece {
+    writers::WriterContext& w;
+    ~Esquece() { w.beforeDatabaseOrUser = nullptr; }
+  } esquece{writer_};
   auto conexao = [this]() -> Db& {
-    if (writer_.beforeDatabaseOrUser) writer_.beforeDatabaseOrUser();
+    writer_.waitBeforeDatabaseOrUser();
     return db_;
   };
   writer_.Q_BradescoRegistro7 = [conexao](const std::string& cnpj) { return writers::qBradescoRegistro7(conexao(), cnpj); };
@@ -355,13 +360,7 @@ void GeracaoRemessa::GeraArquivoRotinaBanco(const std::function<void()>& antesDo
   writer_.Q_MensagemBoleto = [conexao](double titulo) { return writers::qMensagemBoleto(conexao(), titulo); };
   writer_.ui = &ui_;
   writers::WriterContext* contexto = &writer_;
-  try {
-    rotina->entry(&contexto);  // a refusal shows its message and ends with Abort
-  } catch (...) {
-    writer_.beforeDatabaseOrUser = nullptr;
-    throw;
-  }
-  writer_.beforeDatabaseOrUser = nullptr;
+  rotina->entry(&contexto);  // a refusal shows its message and ends with Abort
   tela_.registrosArquivo = writer_.registros;
 }
 

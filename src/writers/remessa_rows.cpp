@@ -11,6 +11,7 @@
 #include <set>
 #include <span>
 #include <stdexcept>
+#include <tuple>
 #include <unordered_map>
 #include <string_view>
 #include <type_traits>
@@ -741,32 +742,36 @@ Dataset qryRemessaCNAB400(Db& db, long long codigoBanco, double sequencialRemess
       if (!found) throw std::out_of_range("Field '" + std::string(lookups[l].def().key) + "' not found");
       keyAt[l] = *found;
     }
+    // The names of each source, searched in the sources' order; a
+    // lookup's key column is its own, not one of the row's.
+    std::array<std::pair<const std::vector<std::string>*, std::size_t>, std::tuple_size_v<Sources>> named;
+    named[kBatch] = {&lote.fieldNames(), 0};
+    named[kRow] = {&rawNames, 0};
+    for (std::size_t l = 0; l < lookups.size(); ++l) named[kFirstLookup + l] = {&lookups[l].names(), 1};
     for (std::string_view name : kRawColumns) {
-      if (const auto found = position(lote.fieldNames(), name)) rawAt.push_back({kBatch, *found});
-      else if (const auto found = position(rawNames, name)) rawAt.push_back({kRow, *found});
-      else {
-        // A lookup's key column is its own, not one of the row's.
-        std::size_t l = 0;
-        std::optional<std::size_t> inLookup;
-        for (; l < lookups.size() && !(inLookup = position(lookups[l].names(), name, 1)); ++l) {
-        }
-        if (!inLookup) throw std::out_of_range("Field '" + std::string(name) + "' not found");
-        rawAt.push_back({kFirstLookup + l, *inLookup});
-      }
+      const std::size_t before = rawAt.size();
+      for (std::size_t source = 0; source < named.size() && rawAt.size() == before; ++source)
+        if (const auto found = position(*named[source].first, name, named[source].second))
+          rawAt.push_back({source, *found});
+      if (rawAt.size() == before) throw std::out_of_range("Field '" + std::string(name) + "' not found");
     }
     conta = contaColumns(batchGet, processamento);
   };
   const InstrucoesDoLote doLote(db, sequencialRemessa);
-  // The cells a query row reads; false when it does not become a row of the
-  // row set: its instruction or species is unknown (the inner joins), or it
-  // is an abatement that travels in its title's entry record.
+  // The cells a query row reads; false when its instruction or species is
+  // unknown (the inner joins): the row does not become a row of the row set.
   auto sourcesOf = [&](const Value* row, Sources& s) {
     s[kBatch] = batchRow.data();
     s[kRow] = row;
     for (std::size_t l = 0; l < lookups.size(); ++l)
       if (!(s[kFirstLookup + l] = lookups[l].find(row[keyAt[l]]))) return false;
-    return !(at(s, raw("CAMPO_MODIFICACAO_INSTRUCAO")).asString() == "A" &&
-             doLote[at(s, raw("SEQUENCIAL_TITULO_RECEBER")).asInt()].temEntrada);
+    return true;
+  };
+  // An abatement of a title whose entry is in the batch travels in the entry
+  // record, not in a row of its own.
+  auto travelsInEntry = [&](const Sources& s) {
+    return at(s, raw("CAMPO_MODIFICACAO_INSTRUCAO")).asString() == "A" &&
+           doLote[at(s, raw("SEQUENCIAL_TITULO_RECEBER")).asInt()].temEntrada;
   };
   // The ERP routines' answers for a row travel after its own cells.
   enum Answer : std::size_t { kTroca, kCedente, kData };
@@ -780,7 +785,7 @@ Dataset qryRemessaCNAB400(Db& db, long long codigoBanco, double sequencialRemess
       db, rowQuery(codigoBanco), {{"SEQUENCIAL_REMESSA", sequencialRemessa}},
       [&](const std::vector<std::string>& rawNames, const std::vector<Value>& rawRow, std::vector<Value>& cells) {
         if (rawAt.empty()) resolve(rawNames);
-        if (!sourcesOf(rawRow.data(), readSources)) return false;
+        if (!sourcesOf(rawRow.data(), readSources) || travelsInEntry(readSources)) return false;
         const long long titleBank = at(readSources, raw("CODIGO_BANCO")).asInt();
         cells.insert(cells.end(), rawRow.begin(), rawRow.end());
         cells.push_back(routines.troca(bank, at(readSources, raw("CODIGO_INTERNO")).asInt()));
@@ -809,7 +814,6 @@ Dataset qryRemessaCNAB400(Db& db, long long codigoBanco, double sequencialRemess
     // The row is written in place, in the row set's next row.
     const std::span<Value> cells = out.appendEmptyRow();
     auto set = [&](std::size_t c, Value v) { cells[c] = std::move(v); };
-    set(col("CODIGO_INSTRUCAO_COBRANCA"), answers[kTroca]);
     set(col("CODIGO_CEDENTE_FORMATADO"), answers[kCedente]);
     const Value& dataRemessaBanco = answers[kData];
     const bool cobreBemX = num(raw("UTILIZA_COBREBEMX")) != 0;
@@ -845,7 +849,7 @@ Dataset qryRemessaCNAB400(Db& db, long long codigoBanco, double sequencialRemess
     const double diasProtesto = num(raw("DIAS_PROTESTO"));
     set(col("DIAS_PROTESTO_FORMATADO"), zeroPad(std::to_string(static_cast<long long>(diasProtesto)), 3));
     set(col("PROTESTAR"), diasProtesto > 0 ? 1.0 : 2.0);
-    set(col("CODIGO_INSTRUCAO_COBRANCA"), textOrNull(cells[col("CODIGO_INSTRUCAO_COBRANCA")]));
+    set(col("CODIGO_INSTRUCAO_COBRANCA"), textOrNull(answers[kTroca]));
     const auto dataInstrucao = get(raw("DATA_INSTRUCAO_RAW")).asDate();
     set(col("DATA_INSTRUCAO"), dataInstrucao ? zeroPad(std::to_string(dataInstrucao->year), 4) +
                                               two(dataInstrucao->month) + two(dataInstrucao->day)

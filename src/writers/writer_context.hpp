@@ -40,15 +40,20 @@ struct WriterContext {
   // Where messages go; the library-wide UI when null.
   Ui* ui = nullptr;
   // Called before the writer reaches the database or the user, by the
-  // members above and ExibeMensagem: generation may run work of its own
-  // beside the writer until then. May be empty.
+  // members above and ExibeMensagem (through waitBeforeDatabaseOrUser):
+  // generation may run work of its own beside the writer until then. May
+  // be empty.
   std::function<void()> beforeDatabaseOrUser;
 
   // Filled by the writer: the records written to nome_arquivo.
   long registros = 0;
 
-  Answer ExibeMensagem(std::string_view msg, MessageKind tipoMensagem) const {
+  void waitBeforeDatabaseOrUser() const {
     if (beforeDatabaseOrUser) beforeDatabaseOrUser();
+  }
+
+  Answer ExibeMensagem(std::string_view msg, MessageKind tipoMensagem) const {
+    waitBeforeDatabaseOrUser();
     return (ui ? *ui : cobranca::ui()).message(tipoMensagem, msg);
   }
 };
