@@ -1,7 +1,9 @@
 #include "writers/emit.hpp"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
+#include <optional>
 
 #include "writers/bank_text.hpp"
 #include "writers/plain_text.hpp"
@@ -73,6 +75,57 @@ void present(const Field& f, const Value& cell, std::string& v) {
   else appendWindows1252(v, cell.asString(), ' ');
 }
 
+// The bytes every step of a field leaves as they are: printable ASCII that
+// the code page, the plain form and the bank's characters keep, and whose
+// upper case they keep too. A field's text made only of these goes to the
+// record as it stands; most of a batch's values are such texts (digits,
+// dates, names without accents).
+std::array<bool, 256> buildUntouched() {
+  std::array<bool, 256> kept{};
+  for (int b = 0x20; b < 0x7F; ++b) {
+    std::string plain(1, static_cast<char>(b)), bank(1, static_cast<char>(b));
+    plainInPlace(plain);
+    bankTextInPlace(bank);
+    kept[static_cast<std::size_t>(b)] = plain[0] == static_cast<char>(b) && bank[0] == static_cast<char>(b);
+  }
+  for (int b = 'a'; b <= 'z'; ++b)
+    kept[static_cast<std::size_t>(b)] = kept[static_cast<std::size_t>(b)] && kept[static_cast<std::size_t>(b - 'a' + 'A')];
+  // The padding must be kept as well, or no text may take this route.
+  if (!kept[' '] || !kept['0']) kept.fill(false);
+  return kept;
+}
+
+bool untouched(std::string_view text) {
+  static const std::array<bool, 256> kept = buildUntouched();
+  for (const char c : text)
+    if (!kept[static_cast<unsigned char>(c)]) return false;
+  return true;
+}
+
+// The steps below, for a text every step leaves as it is: trimmed, cut and
+// padded where it stands. False, with nothing appended, when the text does
+// not fit (the steps below name the overflow).
+bool appendUntouched(const Field& f, std::string_view text, std::string& out) {
+  const Source& s = f.source;
+  const auto width = static_cast<std::size_t>(f.width);
+  if (s.trim) {
+    const auto b = text.find_first_not_of(' ');
+    text = b == std::string_view::npos ? std::string_view() : text.substr(b, text.find_last_not_of(' ') + 1 - b);
+  }
+  if (s.amount && text.find('-') != std::string_view::npos) throw NegativeAmount(f, std::string(text));
+  if (s.cut > 0 && text.size() > static_cast<std::size_t>(s.cut)) text = text.substr(0, static_cast<std::size_t>(s.cut));
+  if (text.size() > width) return false;
+  const bool numeric = s.kind == SourceKind::counter || s.kind == SourceKind::sequence || s.pad == Pad::zeros;
+  if (numeric) out.append(width - text.size(), '0');
+  const std::size_t at = out.size();
+  out.append(text);
+  if (s.upperCase)
+    for (std::size_t i = at; i < out.size(); ++i)
+      if (out[i] >= 'a' && out[i] <= 'z') out[i] = static_cast<char>(out[i] - 'a' + 'A');
+  if (!numeric) out.append(width - text.size(), ' ');
+  return true;
+}
+
 // The field's text through its steps, appended to out (one byte per
 // character). `v` is where the text is worked on: a record passes the same
 // one for each of its fields, so that a long name needs no allocation of its
@@ -81,18 +134,29 @@ void appendField(const Field& f, const Emission& e, int column, std::string& out
   const Source& s = f.source;
   const auto width = static_cast<std::size_t>(f.width);
   switch (s.kind) {
-    case SourceKind::literal: appendWindows1252(out, s.text); return;
+    case SourceKind::literal:
+      if (untouched(s.text)) out.append(s.text);
+      else appendWindows1252(out, s.text);
+      return;
     case SourceKind::blanks: out.append(width, ' '); return;
     case SourceKind::zeros: out.append(width, '0'); return;
     default: break;
   }
 
+  // The text as read: a text cell or a rule's answer is looked at where it
+  // is; anything else is presented into v.
   v.clear();
+  std::string ruled;
+  std::optional<std::string_view> asRead;
+  auto read = [&](const Value& cell) {
+    if (s.present == Present::asRead && cell.isText()) asRead = cell.textView();
+    else present(f, cell, v);
+  };
   switch (s.kind) {
     case SourceKind::counter: v = std::to_string(e.counters ? e.counters->value(s.counterKind) : e.sequence); break;
     case SourceKind::sequence:
       // An empty batch has no row to read the row set's numbering from.
-      if (column >= 0 && e.row.exists()) present(f, e.row.value(column), v);
+      if (column >= 0 && e.row.exists()) read(e.row.value(column));
       else v = std::to_string(e.sequence);
       break;
     case SourceKind::total: {
@@ -102,10 +166,14 @@ void appendField(const Field& f, const Emission& e, int column, std::string& out
       break;
     }
     case SourceKind::rule:
-      appendWindows1252(v, s.contextRule ? s.contextRule(e) : s.rule(e.row), ' ');
+      ruled = s.contextRule ? s.contextRule(e) : s.rule(e.row);
+      asRead = ruled;
       break;
-    default: present(f, column >= 0 ? e.row.value(column) : e.row.value(s.text), v); break;
+    default: read(column >= 0 ? e.row.value(column) : e.row.value(s.text)); break;
   }
+  if (untouched(asRead ? *asRead : std::string_view(v)) && appendUntouched(f, asRead ? *asRead : v, out)) return;
+  if (asRead) appendWindows1252(v, *asRead, ' ');
+
   if (s.trim) trimBlanks(v);
   if (s.amount && !v.empty() && v.find('-') != std::string::npos) throw NegativeAmount(f, v);
   if (s.cut > 0 && v.size() > static_cast<std::size_t>(s.cut)) v.resize(static_cast<std::size_t>(s.cut));

@@ -58,6 +58,8 @@ TEST(FieldEmission, StepsRunInTheLayoutsOrder) {
       // case and becomes a lower-case a.
       {{1, 10, col("C").first(10).upper().blanks().plain()}, "João da Silva", "JOaO DA SI"},
       {{1, 8, col("C").zeros()}, "1234", "00001234"},
+      // Plain ASCII takes the same steps: cut, upper case, padding.
+      {{1, 8, col("C").first(6).upper().blanks().plain()}, "Joao da Silva", "JOAO D  "},
       {{1, 8, col("C").blanks()}, "AB", "AB      "},
       {{1, 4, col("C").first(4).zeros()}, "123456", "1234"},
       {{1, 6, col("C").numeric(6)}, "  42 ", "000042"},
