@@ -40,7 +40,7 @@ std::string agencyCarteiraModulo10(Text agencia, Text carteira, Text numero) {
   return nn + digit(dv::modulo10(partOf(agencia, 4) + partOf(carteira, 3) + nn));
 }
 
-std::string arg(const std::vector<std::string>& a, std::size_t i) { return i < a.size() ? a[i] : std::string(); }
+Text arg(const std::vector<std::string>& a, std::size_t i) { return i < a.size() ? Text(a[i]) : Text(); }
 
 }  // namespace
 

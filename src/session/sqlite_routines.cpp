@@ -23,13 +23,13 @@ Value fromSqlite(sqlite3_value* v) {
     case SQLITE_FLOAT:
       return Value(sqlite3_value_double(v));
     case SQLITE_TEXT:
-      return Value(std::string(reinterpret_cast<const char*>(sqlite3_value_text(v)),
-                               static_cast<std::size_t>(sqlite3_value_bytes(v))));
+      return Value(std::string_view(reinterpret_cast<const char*>(sqlite3_value_text(v)),
+                                    static_cast<std::size_t>(sqlite3_value_bytes(v))));
     case SQLITE_NULL:
       return {};
     default:
-      return Value(std::string(static_cast<const char*>(sqlite3_value_blob(v)),
-                               static_cast<std::size_t>(sqlite3_value_bytes(v))));
+      return Value(std::string_view(static_cast<const char*>(sqlite3_value_blob(v)),
+                                    static_cast<std::size_t>(sqlite3_value_bytes(v))));
   }
 }
 
@@ -37,7 +37,10 @@ void toSqlite(sqlite3_context* ctx, const Value& v) {
   if (v.isNull()) sqlite3_result_null(ctx);
   else if (v.isInt()) sqlite3_result_int64(ctx, v.asInt());
   else if (v.isDouble()) sqlite3_result_double(ctx, v.asDouble());
-  else {
+  else if (v.isText()) {
+    const std::string_view s = v.textView();
+    sqlite3_result_text(ctx, s.data(), static_cast<int>(s.size()), SQLITE_TRANSIENT);
+  } else {
     const std::string s = v.asString();
     sqlite3_result_text(ctx, s.c_str(), static_cast<int>(s.size()), SQLITE_TRANSIENT);
   }

@@ -175,35 +175,8 @@ class Statement {
 
 }  // namespace
 
-namespace {
-
-bool digits(const char* at, int n, int& value) {
-  value = 0;
-  for (int i = 0; i < n; ++i) {
-    if (at[i] < '0' || at[i] > '9') return false;
-    value = value * 10 + (at[i] - '0');
-  }
-  return true;
-}
-
-// "yyyy-mm-dd" or "yyyy-mm-dd hh:mm:ss", a valid day and time: what the
-// tables hold nearly always, read without the general rule's arithmetic.
-bool plainDate(const char* text, DateTime& out) {
-  const std::size_t n = std::strlen(text);
-  if (n != 10 && n != 19) return false;
-  if (text[4] != '-' || text[7] != '-') return false;
-  if (!digits(text, 4, out.year) || !digits(text + 5, 2, out.month) || !digits(text + 8, 2, out.day)) return false;
-  out.hour = out.minute = out.second = 0;
-  if (n == 19 && (text[10] != ' ' || text[13] != ':' || text[16] != ':' || !digits(text + 11, 2, out.hour) ||
-                  !digits(text + 14, 2, out.minute) || !digits(text + 17, 2, out.second)))
-    return false;
-  return out.valid();
-}
-
-}  // namespace
-
 DateTime sqliteDateFromText(const char* text) {
-  if (DateTime d; plainDate(text, d)) return d;
+  if (const auto d = DateTime::parseStored(text)) return *d;
   const char* from = text;
   const char* end = text + std::strlen(text);
   int year = 1900, month = 1, day = 1, hour = 0, minute = 0, second = 0;

@@ -71,8 +71,29 @@ bool DateTime::valid() const {
          second >= 0 && second < 60;
 }
 
+std::optional<DateTime> DateTime::parseStored(std::string_view text) {
+  if (text.size() != 10 && text.size() != 19) return std::nullopt;
+  auto digits = [&](std::size_t at, std::size_t n, int& value) {
+    value = 0;
+    for (std::size_t i = at; i < at + n; ++i) {
+      if (text[i] < '0' || text[i] > '9') return false;
+      value = value * 10 + (text[i] - '0');
+    }
+    return true;
+  };
+  DateTime t;
+  if (text[4] != '-' || text[7] != '-' || !digits(0, 4, t.year) || !digits(5, 2, t.month) || !digits(8, 2, t.day))
+    return std::nullopt;
+  if (text.size() == 19 && (text[10] != ' ' || text[13] != ':' || text[16] != ':' || !digits(11, 2, t.hour) ||
+                            !digits(14, 2, t.minute) || !digits(17, 2, t.second)))
+    return std::nullopt;
+  if (!t.valid()) return std::nullopt;
+  return t;
+}
+
 std::optional<DateTime> DateTime::parse(std::string_view s) {
   while (!s.empty() && s.back() == ' ') s.remove_suffix(1);
+  if (auto stored = parseStored(s)) return stored;
   DateTime t;
   std::string_view date = s, time;
   if (auto sp = s.find_first_of(" T"); sp != std::string_view::npos) {

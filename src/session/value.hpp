@@ -23,6 +23,9 @@ struct DateTime {
   double serial() const;
   static DateTime fromSerial(double serial);
   static std::optional<DateTime> parse(std::string_view text);  // ISO or dd/mm/yyyy
+  // "yyyy-mm-dd" or "yyyy-mm-dd hh:mm:ss" of a valid day and time, the form
+  // the tables hold: read digit by digit; nullopt for anything else.
+  static std::optional<DateTime> parseStored(std::string_view text);
   static DateTime now();  // local clock
   std::string iso() const;        // yyyy-mm-dd[ hh:mm:ss]
   std::string isoDate() const;    // yyyy-mm-dd

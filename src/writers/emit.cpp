@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <cstdint>
+#include <cstring>
 #include <optional>
 
 #include "writers/bank_text.hpp"
@@ -75,30 +77,58 @@ void present(const Field& f, const Value& cell, std::string& v) {
   else appendWindows1252(v, cell.asString(), ' ');
 }
 
-// The bytes every step of a field leaves as they are: printable ASCII that
-// the code page, the plain form and the bank's characters keep, and whose
-// upper case they keep too. A field's text made only of these goes to the
-// record as it stands; most of a batch's values are such texts (digits,
-// dates, names without accents).
-std::array<bool, 256> buildUntouched() {
-  std::array<bool, 256> kept{};
-  for (int b = 0x20; b < 0x7F; ++b) {
-    std::string plain(1, static_cast<char>(b)), bank(1, static_cast<char>(b));
-    plainInPlace(plain);
-    bankTextInPlace(bank);
-    kept[static_cast<std::size_t>(b)] = plain[0] == static_cast<char>(b) && bank[0] == static_cast<char>(b);
-  }
-  for (int b = 'a'; b <= 'z'; ++b)
-    kept[static_cast<std::size_t>(b)] = kept[static_cast<std::size_t>(b)] && kept[static_cast<std::size_t>(b - 'a' + 'A')];
-  // The padding must be kept as well, or no text may take this route.
-  if (!kept[' '] || !kept['0']) kept.fill(false);
-  return kept;
+// Whether the steps leave a text as it stands. Printable ASCII is its own
+// form in the code page and among the bank's characters, and upper case keeps
+// it printable; the plain form drops a few of its characters (the quotes).
+// Most of a batch's values are such texts (digits, dates, names without
+// accents), so they go to the record where they stand.
+struct Kept {
+  bool printable = true;              // every printable byte, by the bank's characters
+  std::array<bool, 256> byPlain{};    // the printable bytes the plain form keeps
+};
+
+const Kept& kept() {
+  static const Kept k = [] {
+    Kept k;
+    for (int b = 0x20; b < 0x7F; ++b) {
+      std::string plain(1, static_cast<char>(b)), bank(1, static_cast<char>(b));
+      plainInPlace(plain);
+      bankTextInPlace(bank);
+      k.byPlain[static_cast<std::size_t>(b)] = plain[0] == static_cast<char>(b);
+      k.printable = k.printable && bank[0] == static_cast<char>(b);
+    }
+    // A lower-case letter is kept by the plain form only with its upper case.
+    for (int b = 'a'; b <= 'z'; ++b)
+      k.byPlain[static_cast<std::size_t>(b)] =
+          k.byPlain[static_cast<std::size_t>(b)] && k.byPlain[static_cast<std::size_t>(b - 'a' + 'A')];
+    return k;
+  }();
+  return k;
 }
 
-bool untouched(std::string_view text) {
-  static const std::array<bool, 256> kept = buildUntouched();
-  for (const char c : text)
-    if (!kept[static_cast<unsigned char>(c)]) return false;
+// Only bytes 0x20 to 0x7E, eight at a time.
+bool printableAscii(std::string_view text) {
+  constexpr std::uint64_t ones = 0x0101010101010101ULL, highs = 0x8080808080808080ULL;
+  const char* p = text.data();
+  std::size_t n = text.size();
+  for (; n >= 8; p += 8, n -= 8) {
+    std::uint64_t w;
+    std::memcpy(&w, p, sizeof w);
+    // A byte below 0x20, or one above 0x7E (its own high bit, or that of
+    // the byte plus one).
+    if ((((w - ones * 0x20) & ~w) | ((w + ones) | w)) & highs) return false;
+  }
+  for (; n > 0; ++p, --n)
+    if (*p < 0x20 || *p > 0x7E) return false;
+  return true;
+}
+
+bool untouched(const Source& s, std::string_view text) {
+  const Kept& k = kept();
+  if (!k.printable || !printableAscii(text)) return false;
+  if (s.plainText)
+    for (const char c : text)
+      if (!k.byPlain[static_cast<unsigned char>(c)]) return false;
   return true;
 }
 
@@ -135,7 +165,7 @@ void appendField(const Field& f, const Emission& e, int column, std::string& out
   const auto width = static_cast<std::size_t>(f.width);
   switch (s.kind) {
     case SourceKind::literal:
-      if (untouched(s.text)) out.append(s.text);
+      if (printableAscii(s.text)) out.append(s.text);
       else appendWindows1252(out, s.text);
       return;
     case SourceKind::blanks: out.append(width, ' '); return;
@@ -171,7 +201,7 @@ void appendField(const Field& f, const Emission& e, int column, std::string& out
       break;
     default: read(column >= 0 ? e.row.value(column) : e.row.value(s.text)); break;
   }
-  if (untouched(asRead ? *asRead : std::string_view(v)) && appendUntouched(f, asRead ? *asRead : v, out)) return;
+  if (untouched(s, asRead ? *asRead : std::string_view(v)) && appendUntouched(f, asRead ? *asRead : v, out)) return;
   if (asRead) appendWindows1252(v, *asRead, ' ');
 
   if (s.trim) trimBlanks(v);

@@ -40,7 +40,9 @@ std::string zeroPad(std::string text, std::size_t n) {
 std::string amount(double value, std::size_t n) {
   char digits[24];
   const auto written = std::to_chars(digits, digits + sizeof digits, std::llabs(cents(value)));
-  return zeroPad(std::string(digits, written.ptr), n);
+  const auto length = static_cast<std::size_t>(written.ptr - digits);
+  std::string text(length < n ? n - length : 0, '0');
+  return text.append(digits, length);
 }
 
 std::string notaFiscalDoTitulo(const std::string& numero) {
@@ -587,10 +589,12 @@ class RoutineCache {
   Memo troca_, cedente_, data_;
 };
 
-// What the batch's approved instructions say of each title, read in one
-// query instead of asking the ERP's abatement routines row by row: whether
-// the title's entry travels in the batch, whether anything but abatements
-// does, and the sum of its abatements (the entry record carries them).
+// What the batch's approved instructions say of each title with an
+// abatement in it, read in one query instead of asking the ERP's abatement
+// routines row by row: whether the title's entry travels in the batch,
+// whether anything but abatements does, and the sum of its abatements (the
+// entry record carries them). A title without an abatement in the batch has
+// none to carry and no abatement row to place, so it is not read.
 class InstrucoesDoLote {
  public:
   InstrucoesDoLote(Db& db, double sequencialRemessa) {
@@ -598,7 +602,10 @@ class InstrucoesDoLote {
         "SELECT it.SEQUENCIAL_TITULO_RECEBER, it.CODIGO_INSTRUCAO_COBRANCA, it.COMPLEMENTO, ic.CAMPO_MODIFICACAO "
         "FROM orvex_fin.instrucao_titulo it JOIN orvex_fin.instrucao_cobranca ic "
         "ON ic.CODIGO_INSTRUCAO_COBRANCA = it.CODIGO_INSTRUCAO_COBRANCA "
-        "WHERE it.SEQUENCIAL_REMESSA = :r AND it.SITUACAO_APROVACAO = 'A'",
+        "WHERE it.SEQUENCIAL_REMESSA = :r AND it.SITUACAO_APROVACAO = 'A' "
+        "AND it.SEQUENCIAL_TITULO_RECEBER IN (SELECT a.SEQUENCIAL_TITULO_RECEBER FROM orvex_fin.instrucao_titulo a "
+        "JOIN orvex_fin.instrucao_cobranca aic ON aic.CODIGO_INSTRUCAO_COBRANCA = a.CODIGO_INSTRUCAO_COBRANCA "
+        "WHERE a.SEQUENCIAL_REMESSA = :r AND a.SITUACAO_APROVACAO = 'A' AND aic.CAMPO_MODIFICACAO = 'A')",
         {{"r", static_cast<long long>(sequencialRemessa)}},
         [&](const std::vector<std::string>&, const std::vector<Value>& row) {
           Titulo& t = titulos_[row[0].asInt()];

@@ -60,6 +60,11 @@ TEST(FieldEmission, StepsRunInTheLayoutsOrder) {
       {{1, 8, col("C").zeros()}, "1234", "00001234"},
       // Plain ASCII takes the same steps: cut, upper case, padding.
       {{1, 8, col("C").first(6).upper().blanks().plain()}, "Joao da Silva", "JOAO D  "},
+      // The plain form drops quotes; without it they stay.
+      {{1, 8, col("C").blanks().plain()}, "O'Neil", "O Neil  "},
+      {{1, 8, col("C").blanks()}, "O'Neil", "O'Neil  "},
+      {{1, 20, col("C").blanks()}, "Rua das Flores, 123~", "Rua das Flores, 123~"},
+      {{1, 20, col("C").blanks()}, "Rua das Flores, 1\x7F" "3", "Rua das Flores, 1 3 "},
       {{1, 8, col("C").blanks()}, "AB", "AB      "},
       {{1, 4, col("C").first(4).zeros()}, "123456", "1234"},
       {{1, 6, col("C").numeric(6)}, "  42 ", "000042"},
