@@ -1,5 +1,6 @@
 #include "writers/remittance_file.hpp"
 
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -11,6 +12,8 @@
 
 namespace cobranca::writers {
 namespace {
+
+constexpr long long kWritebackBytes = 8 << 20;
 
 std::string folderOf(const std::string& path) {
   const auto slash = path.find_last_of('/');
@@ -66,6 +69,14 @@ void RemittanceFile::write(std::string_view record) {
   if (std::fwrite(record.data(), 1, record.size(), file_) != record.size() || std::fwrite("\r\n", 1, 2, file_) != 2)
     fail("gravar");
   ++records_;
+  written_ += static_cast<long long>(record.size()) + 2;
+  // A large file starts going to disk while the rest is written, so that
+  // commit() waits for its tail instead of the whole of it. Only a head
+  // start: commit() still makes the file durable, and reports any error.
+  if (written_ - writeback_ >= kWritebackBytes && std::fflush(file_) == 0) {
+    ::sync_file_range(::fileno(file_), writeback_, 0, SYNC_FILE_RANGE_WRITE);
+    writeback_ = written_;
+  }
 }
 
 void RemittanceFile::commit() {

@@ -34,6 +34,8 @@ class RemittanceFile {
   std::string temp_;
   std::FILE* file_ = nullptr;
   long records_ = 0;
+  long long written_ = 0;    // bytes handed to the file
+  long long writeback_ = 0;  // where the disk last started taking them
   bool committed_ = false;
 };
 

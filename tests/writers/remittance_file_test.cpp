@@ -55,6 +55,29 @@ TEST(RemittanceFile, EveryRecordEndsWithCrLfAndTheNameAppearsOnCommit) {
   EXPECT_EQ(dir.entries(), std::vector<std::string>{"CB010101.REM"});
 }
 
+TEST(RemittanceFile, ALargeFileKeepsEveryRecordInItsPlace) {
+  // Past some megabytes the file starts going to disk while it is written.
+  TempDir dir;
+  const auto target = dir.path / "CB010101.REM";
+  constexpr int kRecords = 30000;  // 12 MB of 400-byte records
+  {
+    RemittanceFile f(target.string());
+    for (int i = 0; i < kRecords; ++i) {
+      std::string record = std::to_string(i);
+      record.resize(400, static_cast<char>('A' + i % 26));
+      f.write(record);
+    }
+    f.commit();
+  }
+  const std::string text = slurp(target);
+  ASSERT_EQ(text.size(), static_cast<std::size_t>(kRecords) * 402);
+  for (int i : {0, 20970, kRecords - 1}) {
+    const std::string record = text.substr(static_cast<std::size_t>(i) * 402, 402);
+    EXPECT_EQ(record.substr(0, std::to_string(i).size()), std::to_string(i));
+    EXPECT_EQ(record.substr(398), std::string(2, static_cast<char>('A' + i % 26)) + "\r\n");
+  }
+}
+
 TEST(RemittanceFile, UnfinishedFileLeavesNothingAndKeepsAnEarlierOne) {
   TempDir dir;
   const auto target = dir.path / "CB010101.REM";
