@@ -20,6 +20,7 @@
 #include "remessa/homologacao.hpp"
 #include "remessa/homologacao_telas.hpp"
 #include "remessa/trava_remessa.hpp"
+#include "session/cell_blocks.hpp"
 #include "session/global_library.hpp"
 #include "session/side_task.hpp"
 #include "writers/mensagem_boleto.hpp"
@@ -429,6 +430,10 @@ void GeracaoRemessa::AtualizaTipoRemessaTitulos() {
 void GeracaoRemessa::b_Enviar() {
   tela_.registrosArquivo = 0;
   tela_.arquivoGerado = false;
+  // The row set's memory is made ready beside the checks, which leave the
+  // other core idle; what it does not take (all of it, for an online batch)
+  // is given back on the way out.
+  const CellMemoryAhead memoria(writers::qryRemessaCNAB400Bytes(tela_.Q_InstrucaoTitulo.size()));
   // 1. Checks.
   if (!VerificaInstrucoesDePara() || !VerificaEspecieHomologada()) throw Abort{};
   // 2, 3. The waiting label; the bank and company parameters of the batch.

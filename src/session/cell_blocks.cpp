@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cstdint>
 #include <memory>
+#include <mutex>
 #include <new>
 #include <utility>
 
@@ -21,7 +22,7 @@ std::size_t roundUp(std::size_t n, std::size_t to) { return (n + to - 1) / to * 
 
 // Anonymous memory aligned to a huge page, which the kernel is asked to back
 // with huge pages where it can (it may not: the region works the same).
-char* mapRegion(std::size_t bytes) {
+char* mapFreshRegion(std::size_t bytes) {
   const std::size_t span = bytes + kHugePage;
   void* p = ::mmap(nullptr, span, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
   if (p == MAP_FAILED) throw std::bad_alloc();
@@ -36,7 +37,63 @@ char* mapRegion(std::size_t bytes) {
   return base;
 }
 
+// Regions of kRegionBytes made ahead (CellMemoryAhead), ready to be taken.
+struct Ready {
+  std::mutex lock;
+  std::vector<char*> regions;
+};
+Ready& ready() {
+  static Ready r;
+  return r;
+}
+
+char* mapRegion(std::size_t bytes) {
+  if (bytes == kRegionBytes) {
+    Ready& r = ready();
+    const std::lock_guard<std::mutex> hold(r.lock);
+    if (!r.regions.empty()) {
+      char* region = r.regions.back();
+      r.regions.pop_back();
+      return region;
+    }
+  }
+  return mapFreshRegion(bytes);
+}
+
+// Has the kernel back every page of a region nobody else sees yet.
+void faultIn(char* region, std::size_t bytes) {
+#ifdef MADV_POPULATE_WRITE
+  if (::madvise(region, bytes, MADV_POPULATE_WRITE) == 0) return;
+#endif
+  for (std::size_t at = 0; at < bytes; at += 4096) region[at] = 0;
+}
+
 }  // namespace
+
+CellMemoryAhead::CellMemoryAhead(std::size_t bytes)
+    : task_([this, regions = (bytes + kRegionBytes - 1) / kRegionBytes] {
+        for (std::size_t i = 0; i < regions && !stop_; ++i) {
+          char* region = mapFreshRegion(kRegionBytes);
+          faultIn(region, kRegionBytes);
+          Ready& r = ready();
+          const std::lock_guard<std::mutex> hold(r.lock);
+          r.regions.push_back(region);
+          made_.push_back(region);
+        }
+      }) {}
+
+CellMemoryAhead::~CellMemoryAhead() {
+  stop_ = true;
+  task_.join();
+  Ready& r = ready();
+  const std::lock_guard<std::mutex> hold(r.lock);
+  for (char* region : made_) {
+    const auto left = std::find(r.regions.begin(), r.regions.end(), region);
+    if (left == r.regions.end()) continue;  // a table took it
+    r.regions.erase(left);
+    ::munmap(region, kRegionBytes);
+  }
+}
 
 CellBlocks::CellBlocks(CellBlocks&& o) noexcept
     : perBlock_(o.perBlock_), blocks_(std::move(o.blocks_)), regions_(std::move(o.regions_)) {

@@ -6,12 +6,33 @@
 // the kernel may back with huge pages: filling 100 MB of rows then takes
 // tens of page faults instead of tens of thousands, which on a virtual
 // machine is most of what holding the rows costs.
+#include <atomic>
 #include <cstddef>
 #include <vector>
 
+#include "session/side_task.hpp"
 #include "session/value.hpp"
 
 namespace cobranca {
+
+// Large regions for a table about to be filled, mapped and faulted in on a
+// thread of their own while the caller does other work (the checks before a
+// batch's row set is built): the kernel's work of handing over fresh memory,
+// which on a virtual machine costs as much as filling it, then happens on a
+// core that would otherwise wait. A large table takes these regions first;
+// those no table took are given back when this ends.
+class CellMemoryAhead {
+ public:
+  explicit CellMemoryAhead(std::size_t bytes);
+  ~CellMemoryAhead();
+  CellMemoryAhead(const CellMemoryAhead&) = delete;
+  CellMemoryAhead& operator=(const CellMemoryAhead&) = delete;
+
+ private:
+  std::atomic<bool> stop_{false};
+  std::vector<char*> made_;  // by the task; read once it has joined
+  SideTask task_;            // last: started once the rest exists
+};
 
 class CellBlocks {
  public:

@@ -695,6 +695,8 @@ Cells contaColumns(In&& in, const std::string& processamento) {
 
 }  // namespace
 
+std::size_t qryRemessaCNAB400Bytes(std::size_t rows) { return rows * std::size(kColumns) * sizeof(Value); }
+
 Dataset qryRemessaCNAB400(Db& db, long long codigoBanco, double sequencialRemessa) {
   const DateTime today = db.scalar("SELECT sysdate()").asDate().value_or(DateTime::now());
 

@@ -18,6 +18,8 @@ namespace cobranca::writers {
 
 // Opens the row set for a batch and its remittance bank (CODIGO_BANCO).
 Dataset qryRemessaCNAB400(Db& db, long long codigoBanco, double sequencialRemessa);
+// The memory a row set of about `rows` rows takes.
+std::size_t qryRemessaCNAB400Bytes(std::size_t rows);
 
 // The registered address of a party (orvex_ven.entidade) by its CNPJ/CPF
 // digits: endereco (45), cep, cidade (20), uf.

@@ -144,5 +144,34 @@ TEST(DatasetStorage, RowsSurviveBlocksFieldsEditsAndCancels) {
   EXPECT_TRUE(ds.at(0, "C").isNull());
 }
 
+TEST(DatasetStorage, RowsKeepTheMemoryMadeAheadForThemAfterTheRestIsGivenBack) {
+  // Two-column rows take a large region of their own past their first
+  // blocks; the memory made ahead offers several.
+  constexpr int kRows = 20000;
+  auto text = [](int i) { return "memoria preparada " + std::to_string(i); };
+  auto fill = [&](Dataset& ds) {
+    for (int i = 0; i < kRows; ++i) ds.appendRow(std::vector<Value>{Value(i), Value(text(i))});
+  };
+  auto check = [&](const Dataset& ds) {
+    ASSERT_EQ(ds.size(), static_cast<std::size_t>(kRows));
+    for (int i : {0, 1500, kRows / 2, kRows - 1}) {
+      EXPECT_EQ(ds.at(static_cast<std::size_t>(i), "A").asInt(), i);
+      EXPECT_EQ(ds.at(static_cast<std::size_t>(i), "B").asString(), text(i));
+    }
+  };
+  Dataset taken({"A", "B"});
+  {
+    const CellMemoryAhead ahead(std::size_t{64} << 20);
+    fill(taken);
+  }  // what the table did not take is unmapped; what it took stays its own
+  check(taken);
+  Dataset after({"A", "B"});
+  fill(after);
+  check(after);
+  // Ended before it could make everything: nothing is left behind.
+  { const CellMemoryAhead cut(std::size_t{1} << 30); }
+  check(taken);
+}
+
 }  // namespace
 }  // namespace cobranca
