@@ -235,14 +235,7 @@ std::vector<SqliteRoutines::Routine> financeRoutines() {
   };
   // The nosso-número rules, one function per bank; a null argument reads
   // as an empty text.
-  for (const auto& nn : pkg_remessa::nossoNumeroRoutines()) {
-    r.push_back({nn.name, nn.args, [fn = nn.fn](S, A a) {
-                   std::vector<std::string> texts;
-                   texts.reserve(a.size());
-                   for (const auto& v : a) texts.push_back(textOf(v));
-                   return Value(fn(texts));
-                 }});
-  }
+  for (const auto& nn : pkg_remessa::nossoNumeroRoutines()) r.push_back({nn.name, nn.args, nullptr, nn.fn});
   return r;
 }
 

@@ -40,7 +40,7 @@ std::string agencyCarteiraModulo10(Text agencia, Text carteira, Text numero) {
   return nn + digit(dv::modulo10(partOf(agencia, 4) + partOf(carteira, 3) + nn));
 }
 
-Text arg(const std::vector<std::string>& a, std::size_t i) { return i < a.size() ? Text(a[i]) : Text(); }
+Text arg(std::span<const Text> a, std::size_t i) { return i < a.size() ? a[i] : Text(); }
 
 }  // namespace
 
@@ -238,7 +238,7 @@ std::string numero_titulo_itau(Text agencia, Text conta, Text carteira, Text num
 std::string numero_titulo_kobold(Text numero) { return std::string(1, digit(dv::modulo10(SomenteNumeros(numero)))); }
 
 const std::vector<NossoNumeroRoutine>& nossoNumeroRoutines() {
-  using A = const std::vector<std::string>&;
+  using A = std::span<const Text>;
 #define NN1(bank) {"orvex_fin.pkg_remessa.numero_titulo_" #bank, 1, [](A a) { return numero_titulo_##bank(arg(a, 0)); }}
 #define NN2(bank) \
   {"orvex_fin.pkg_remessa.numero_titulo_" #bank, 2, [](A a) { return numero_titulo_##bank(arg(a, 0), arg(a, 1)); }}

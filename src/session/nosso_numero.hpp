@@ -11,6 +11,7 @@
 // digits (the check digit is computed over all of them) rather than losing
 // any.
 #include <functional>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -50,7 +51,8 @@ std::string numero_titulo_kobold(Text numero);
 struct NossoNumeroRoutine {
   const char* name;  // "orvex_fin.pkg_remessa.numero_titulo_bradesco"
   int args;
-  std::function<std::string(const std::vector<std::string>&)> fn;
+  // The arguments as texts (a null reads as an empty text).
+  std::string (*fn)(std::span<const Text> args);
 };
 const std::vector<NossoNumeroRoutine>& nossoNumeroRoutines();
 

@@ -4,6 +4,7 @@
 #include <sqlite3.h>
 #include <unistd.h>
 
+#include <array>
 #include <cstdlib>
 #include <deque>
 #include <stdexcept>
@@ -46,9 +47,36 @@ void toSqlite(sqlite3_context* ctx, const Value& v) {
   }
 }
 
+// A text rule's call: the arguments are read where SQLite holds them.
+void dispatchText(sqlite3_context* ctx, SqliteRoutines::TextFn rule, int argc, sqlite3_value** argv) {
+  constexpr int kMost = 8;
+  if (argc > kMost) throw std::invalid_argument("too many arguments");
+  std::array<std::string_view, kMost> texts;
+  std::array<std::string, kMost> shown;  // a number's text, as any routine reads it
+  for (int i = 0; i < argc; ++i) {
+    const auto at = static_cast<std::size_t>(i);
+    switch (sqlite3_value_type(argv[i])) {
+      case SQLITE_NULL: break;
+      case SQLITE_TEXT:
+        texts[at] = std::string_view(reinterpret_cast<const char*>(sqlite3_value_text(argv[i])),
+                                     static_cast<std::size_t>(sqlite3_value_bytes(argv[i])));
+        break;
+      default:
+        shown[at] = fromSqlite(argv[i]).display();
+        texts[at] = shown[at];
+    }
+  }
+  const std::string answer = rule(std::span<const std::string_view>(texts.data(), static_cast<std::size_t>(argc)));
+  sqlite3_result_text(ctx, answer.data(), static_cast<int>(answer.size()), SQLITE_TRANSIENT);
+}
+
 void dispatch(sqlite3_context* ctx, int argc, sqlite3_value** argv) {
   auto* call = static_cast<Call*>(sqlite3_user_data(ctx));
   try {
+    if (call->routine->text) {
+      dispatchText(ctx, call->routine->text, argc, argv);
+      return;
+    }
     std::vector<Value> args;
     args.reserve(static_cast<std::size_t>(argc));
     for (int i = 0; i < argc; ++i) args.push_back(fromSqlite(argv[i]));

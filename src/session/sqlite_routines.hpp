@@ -7,6 +7,7 @@
 #include <map>
 #include <memory>
 #include <set>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -21,10 +22,15 @@ class SqliteRoutines {
   explicit SqliteRoutines(Db& db);
 
   using Fn = std::function<Value(SqliteRoutines&, const std::vector<Value>&)>;
+  // A rule on texts alone (the nosso-número routines, run for every row of
+  // a batch): its arguments reach it as they stand in the statement, a null
+  // as an empty text, with no cells made for them.
+  using TextFn = std::string (*)(std::span<const std::string_view> args);
   struct Routine {
     const char* name;  // lower case, as called: "orvex.pkg_orvex.get_empresa"
     int args;          // -1 = any number
     Fn fn;
+    TextFn text = nullptr;  // instead of fn
   };
   // Registers routines on the connection; a routine that throws fails the
   // statement that called it with the exception's message.

@@ -21,7 +21,8 @@ TEST(NossoNumero, KnownGoodNumbersPerBank) {
   for (const auto& c : test::nossoNumeroCases()) {
     const auto& r = routine(c.routine);
     ASSERT_EQ(static_cast<std::size_t>(r.args), c.args.size()) << c.routine;
-    EXPECT_EQ(r.fn(c.args), c.expected) << c.routine << " (" << c.source << ")";
+    const std::vector<std::string_view> args(c.args.begin(), c.args.end());
+    EXPECT_EQ(r.fn(args), c.expected) << c.routine << " (" << c.source << ")";
   }
 }
 

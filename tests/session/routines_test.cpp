@@ -86,7 +86,7 @@ TEST_P(FinanceRoutinesTest, NossoNumeroOddInputsAsInCpp) {
           sql += (i ? ", :a" : ":a") + std::to_string(i);
           params.push_back({"a" + std::to_string(i), i == pos ? Value(v) : Value(args[static_cast<std::size_t>(i)])});
         }
-        EXPECT_EQ(one(sql + ")", params).asString(), r.fn(args))
+        EXPECT_EQ(one(sql + ")", params).asString(), r.fn(std::vector<std::string_view>(args.begin(), args.end())))
             << r.name << " argument " << pos << " = " << (v ? "'" + *v + "'" : "null");
       }
     }
