@@ -549,17 +549,25 @@ class RoutineCache {
                         {{"b", banco}, {"c", codigo}});
     });
   }
-  Value cedente(long long banco, std::string cedente) {
-    return memo(cedente_, {banco, std::move(cedente)}, [&](const std::string& c) {
+  Value cedente(long long banco, const Value& codigo, const Value& digito) {
+    // The account's code on every row: the same arguments as the row before
+    // are seen without writing out their text.
+    if (lastCedente_.is(banco, codigo, digito)) return lastCedente_.answer;
+    Value answer = memo(cedente_, {banco, codigo.asString() + digito.asString()}, [&](const std::string& c) {
       return db_.scalar("SELECT \"orvex_fin.pkg_remessa.formata_codigo_cedente\"(:b, CAST(:c AS VARCHAR(60)))",
                         {{"b", banco}, {"c", c}});
     });
+    lastCedente_ = {banco, codigo, digito, answer};
+    return answer;
   }
   Value data(long long banco, const Value& data) {
-    return memo(data_, {banco, data.asString()}, [&] {
+    if (lastData_.is(banco, data, Value())) return lastData_.answer;
+    Value answer = memo(data_, {banco, data.asString()}, [&] {
       return db_.scalar("SELECT \"orvex_fin.pkg_remessa.formata_data_remessa\"(:b, :d)",
                         {{"b", banco}, {"d", data}});
     });
+    lastData_ = {banco, data, Value(), answer};
+    return answer;
   }
 
  private:
@@ -585,8 +593,27 @@ class RoutineCache {
     m.lastValue = &it->second;
     return it->second;
   }
+  // The arguments of the last call and its answer. Cells compare by kind
+  // and value, as their text would.
+  struct Last {
+    bool set = false;
+    long long banco = 0;
+    Value first, second, answer;
+    Last() = default;
+    Last(long long b, Value f, Value s, Value a)
+        : set(true), banco(b), first(std::move(f)), second(std::move(s)), answer(std::move(a)) {}
+    bool is(long long b, const Value& f, const Value& s) const {
+      return set && banco == b && same(first, f) && same(second, s);
+    }
+    static bool same(const Value& a, const Value& b) {
+      if (a.isText() && b.isText()) return a.textView() == b.textView();
+      return !a.isText() && !b.isText() && a.isNull() == b.isNull() && a.isInt() == b.isInt() &&
+             a.isDouble() == b.isDouble() && a.isDate() == b.isDate() && a == b;
+    }
+  };
   Db& db_;
   Memo troca_, cedente_, data_;
+  Last lastCedente_, lastData_;
 };
 
 // What the batch's approved instructions say of each title with an
@@ -798,8 +825,8 @@ Dataset qryRemessaCNAB400(Db& db, long long codigoBanco, double sequencialRemess
         const long long titleBank = at(readSources, raw("CODIGO_BANCO")).asInt();
         cells.insert(cells.end(), rawRow.begin(), rawRow.end());
         cells.push_back(routines.troca(bank, at(readSources, raw("CODIGO_INTERNO")).asInt()));
-        cells.push_back(routines.cedente(titleBank, at(readSources, raw("CODIGO_CEDENTE")).asString() +
-                                                        at(readSources, raw("DIGITO_CEDENTE")).asString()));
+        cells.push_back(
+            routines.cedente(titleBank, at(readSources, raw("CODIGO_CEDENTE")), at(readSources, raw("DIGITO_CEDENTE"))));
         cells.push_back(routines.data(titleBank, at(readSources, raw("DATA_REMESSA_RAW"))));
         return true;
       },

@@ -5,6 +5,7 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <span>
 #include <string>
 #include <string_view>
 
@@ -58,7 +59,7 @@ class Row {
   // `memo`, when given, serves the column names the rules ask for; it must
   // be one of `rows`.
   Row(const Dataset& rows, std::size_t index, ColumnMemo* memo = nullptr)
-      : rows_(&rows), index_(index), memo_(memo) {}
+      : rows_(&rows), index_(index), memo_(memo), cells_(index < rows.size() ? rows.row(index) : std::span<const Value>()) {}
 
   bool exists() const { return index_ < rows_->size(); }
   std::size_t index() const { return index_; }
@@ -71,11 +72,13 @@ class Row {
       if (!rows_->hasField(column)) return rows_->at(index_, column);  // throws: unknown column
       return null;
     }
-    return rows_->row(index_)[memo_ ? memo_->index(column) : rows_->fieldIndex(column)];
+    const std::size_t at = memo_ ? memo_->index(column) : rows_->fieldIndex(column);
+    return at < cells_.size() ? cells_[at] : null;
   }
   const Value& value(int column) const {
     static const Value null;
-    return exists() && column >= 0 ? rows_->row(index_)[static_cast<std::size_t>(column)] : null;
+    return column >= 0 && static_cast<std::size_t>(column) < cells_.size() ? cells_[static_cast<std::size_t>(column)]
+                                                                          : null;
   }
   std::string text(std::string_view column) const { return value(column).asString(); }
   double number(std::string_view column) const { return value(column).asDouble(); }
@@ -86,6 +89,9 @@ class Row {
   const Dataset* rows_;
   std::size_t index_;
   ColumnMemo* memo_;
+  // The row's cells, found once: a record reads dozens of them, and cells
+  // never move once made.
+  std::span<const Value> cells_;
 };
 
 }  // namespace cobranca::writers
