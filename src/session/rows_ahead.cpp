@@ -3,9 +3,13 @@
 #include <condition_variable>
 #include <deque>
 #include <exception>
+#include <memory>
 #include <mutex>
 #include <thread>
 #include <utility>
+
+#include "session/sqlite_reader.hpp"
+#include "session/sqlite_rows.hpp"
 
 namespace cobranca {
 namespace {
@@ -36,6 +40,9 @@ struct Handoff {
 
 void eachRowAhead(Db& db, std::string_view sql, const Params& params, const ReadRow& read, const TakeRow& take) {
   Handoff h;
+  // The query on a connection of its own where it can be: the reading side
+  // still runs its other statements on the session's.
+  const std::unique_ptr<SqliteReader> own = SqliteReader::open(db);
   std::thread reader([&] {
     try {
       Group g;
@@ -51,7 +58,7 @@ void eachRowAhead(Db& db, std::string_view sql, const Params& params, const Read
         }
         h.changed.notify_all();
       };
-      db.each(sql, params, [&](const std::vector<std::string>& names, const std::vector<Value>& row) {
+      const Db::RowHandler onRow = [&](const std::vector<std::string>& names, const std::vector<Value>& row) {
         if (h.names.empty() && !names.empty()) {
           // Seen by the taking side only after it takes the first group.
           std::lock_guard lock(h.m);
@@ -64,7 +71,9 @@ void eachRowAhead(Db& db, std::string_view sql, const Params& params, const Read
         }
         g.ends.push_back(g.cells.size());
         if (g.ends.size() == kRowsPerGroup) handOver();
-      });
+      };
+      if (own) eachSqliteRow(own->handle(), sql, params, onRow);
+      else db.each(sql, params, onRow);
       if (!g.ends.empty()) handOver();
     } catch (const Stopped&) {
     } catch (...) {

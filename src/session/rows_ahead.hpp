@@ -5,7 +5,9 @@
 // overlap.
 //
 // The reading thread is the only one to use the connection while the query
-// runs: this thread only takes the rows it hands over. Rows travel in small
+// runs: this thread only takes the rows it hands over. On an embedded
+// database with nothing uncommitted the query itself runs on a connection
+// of its own (session/sqlite_reader.hpp), which needs no lock per cell. Rows travel in small
 // groups, and only a few groups are ever in flight, so memory does not grow
 // with the query.
 #include <functional>

@@ -86,6 +86,15 @@ void dispatch(sqlite3_context* ctx, int argc, sqlite3_value** argv) {
   }
 }
 
+// A text rule on a connection without a session: the rule is its routine's.
+void dispatchTextOnly(sqlite3_context* ctx, int argc, sqlite3_value** argv) {
+  try {
+    dispatchText(ctx, static_cast<const SqliteRoutines::Routine*>(sqlite3_user_data(ctx))->text, argc, argv);
+  } catch (const std::exception& e) {
+    sqlite3_result_error(ctx, e.what(), -1);
+  }
+}
+
 // Oracle's HEXTORAW: the bytes a hexadecimal text spells, as a BLOB. A
 // binary file (an e-mail attachment) travels to the database as such a text,
 // since bound values are numbers or texts.
@@ -251,6 +260,20 @@ std::vector<SqliteRoutines::Routine> sessionRoutines() {
          return Value();
        }},
   };
+}
+
+void addTextRoutines(void* handle) {
+  static const std::vector<SqliteRoutines::Routine> routines = [] {
+    std::vector<SqliteRoutines::Routine> text;
+    for (auto& r : financeRoutines())
+      if (r.text) text.push_back(std::move(r));
+    return text;
+  }();
+  for (const auto& r : routines)
+    if (sqlite3_create_function_v2(static_cast<sqlite3*>(handle), r.name, r.args, SQLITE_UTF8,
+                                   const_cast<SqliteRoutines::Routine*>(&r), dispatchTextOnly, nullptr, nullptr,
+                                   nullptr) != SQLITE_OK)
+      throw DbError(std::string("cannot register routine ") + r.name);
 }
 
 }  // namespace cobranca

@@ -74,5 +74,8 @@ class SqliteRoutines {
 // Groups of routines, each defined next to the rule it serves.
 std::vector<SqliteRoutines::Routine> sessionRoutines();
 std::vector<SqliteRoutines::Routine> financeRoutines();
+// Registers the routines on texts alone (Routine::text) on a connection of
+// its own, which needs no session (session/sqlite_reader.hpp).
+void addTextRoutines(void* handle);
 
 }  // namespace cobranca

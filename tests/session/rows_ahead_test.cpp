@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "session/nosso_numero.hpp"
 #include "session/rows_ahead.hpp"
 #include "support/test_db.hpp"
 
@@ -80,6 +81,36 @@ TEST_P(RowsAhead, AnErrorOfEitherSideEndsBothAndReachesTheCaller) {
     // The connection serves the next statement.
     EXPECT_EQ(db().scalar("SELECT COUNT(*) FROM orvex_fin.banco WHERE 1 = 1").asInt(), 0) << c.message;
   }
+}
+
+TEST_P(RowsAhead, RowsAreReadAsTheSessionSeesThemCommittedOrNot) {
+  // A routine the row queries call, beside each bank's row.
+  auto read = [&] {
+    std::vector<std::string> rows;
+    eachRowAhead(
+        db(),
+        "SELECT CODIGO_BANCO, NOME, \"orvex_fin.pkg_remessa.numero_titulo_bradesco\"('09', "
+        "CAST(CODIGO_BANCO AS VARCHAR(10))) AS NN FROM orvex_fin.banco ORDER BY CODIGO_BANCO",
+        {},
+        [&](const std::vector<std::string>&, const std::vector<Value>& row, std::vector<Value>& cells) {
+          cells.insert(cells.end(), row.begin(), row.end());
+          return true;
+        },
+        [&](const std::vector<std::string>&, std::span<const Value> cells) {
+          rows.push_back(cells[0].display() + " " + cells[1].asString() + " " + cells[2].asString());
+        });
+    return rows;
+  };
+  const std::string first = "901 PRIMEIRO " + pkg_remessa::numero_titulo_bradesco("09", "901");
+  const std::string second = "902 SEGUNDO " + pkg_remessa::numero_titulo_bradesco("09", "902");
+  db().exec("INSERT INTO orvex_fin.banco (CODIGO_BANCO, NOME) VALUES (901, 'PRIMEIRO')");
+  EXPECT_EQ(read(), std::vector<std::string>{first});
+  {
+    Transaction tx(db());
+    db().exec("INSERT INTO orvex_fin.banco (CODIGO_BANCO, NOME) VALUES (902, 'SEGUNDO')");
+    EXPECT_EQ(read(), (std::vector<std::string>{first, second})) << "a row not yet committed";
+  }  // undone
+  EXPECT_EQ(read(), std::vector<std::string>{first});
 }
 
 COBRANCA_DB_TEST_SUITE(RowsAhead);
