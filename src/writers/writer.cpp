@@ -17,6 +17,15 @@ std::string titleOf(const Dataset& rows, std::size_t i) {
 
 enum class Place { header, perRow, trailer };
 
+// The next row's cells are asked of memory while this row is written: a
+// record reads its row's cells in the layout's order, all over the row, and
+// a large batch's rows left the cache long before the file is written.
+void prefetch(std::span<const Value> cells) {
+  const auto* at = reinterpret_cast<const char*>(cells.data());
+  const auto* end = at + cells.size_bytes();
+  for (; at < end; at += 64) __builtin_prefetch(at);
+}
+
 // The column a sequence() field reads in the row-set numbering.
 std::string_view sequenceColumn(Numbering n, Place p) {
   if (n != Numbering::rowSet) return {};
@@ -184,6 +193,7 @@ void runWriter(const WriterDef& def, WriterContext& ctx) {
     run.write(bound.lotHeader, 0, Place::header);
   }
   for (std::size_t i = 0; i < rows.size(); ++i) {
+    if (i + 1 < rows.size()) prefetch(rows.row(i + 1));
     run.startRow(i);
     for (std::size_t r = 0; r < layout->perRow.size(); ++r) {
       const PerRow& p = layout->perRow[r];
