@@ -70,8 +70,10 @@ void faultIn(char* region, std::size_t bytes) {
 
 }  // namespace
 
+// Whole regions only: a table smaller than one fills its first blocks from
+// the heap, and a region it would not fill is not worth making.
 CellMemoryAhead::CellMemoryAhead(std::size_t bytes)
-    : task_([this, regions = (bytes + kRegionBytes - 1) / kRegionBytes] {
+    : task_([this, regions = bytes / kRegionBytes] {
         for (std::size_t i = 0; i < regions && !stop_; ++i) {
           char* region = mapFreshRegion(kRegionBytes);
           faultIn(region, kRegionBytes);
