@@ -13,8 +13,9 @@ namespace cobranca {
 
 class SqliteReader {
  public:
-  // Null when the session's rows cannot be read this way: not an embedded
-  // database, one in memory, or a session inside a transaction.
+  // Null when the session's rows cannot be read this way (not an embedded
+  // database, one in memory, a session inside a transaction) or the
+  // connection cannot be made: the session's own then serves.
   static std::unique_ptr<SqliteReader> open(Db& db);
   ~SqliteReader();
   SqliteReader(const SqliteReader&) = delete;
