@@ -75,7 +75,9 @@ const std::array<char, 256>& table() {
 
 }  // namespace
 
-void bankTextInPlace(std::string& s) {
+void bankTextInPlace(std::string& s) { bankTextInPlace(std::span<char>(s)); }
+
+void bankTextInPlace(std::span<char> s) {
   const auto& t = table();
   for (char& c : s) c = t[static_cast<unsigned char>(c)];
 }

@@ -5,6 +5,7 @@
 // from the database is reduced here, one character for one so that widths
 // hold: accents are replaced as RemoveAcentos replaces them, other letters
 // and punctuation by their plain form, anything else by a blank.
+#include <span>
 #include <string>
 #include <string_view>
 
@@ -14,6 +15,7 @@ namespace cobranca::writers {
 void appendBankText(std::string& out, std::string_view utf8);
 // Reduces, in place, a Windows-1252 text to printable ASCII.
 void bankTextInPlace(std::string& windows1252);
+void bankTextInPlace(std::span<char> windows1252);
 // Whether a byte may stand in a bank file (printable ASCII).
 constexpr bool isBankByte(char c) { return c >= 0x20 && c < 0x7F; }
 

@@ -6,6 +6,8 @@
 #include <cstdint>
 #include <cstring>
 #include <optional>
+#include <span>
+#include <string_view>
 
 #include "writers/bank_text.hpp"
 #include "writers/plain_text.hpp"
@@ -14,17 +16,12 @@
 namespace cobranca::writers {
 namespace {
 
-void trimBlanks(std::string& s) {
+std::string_view trimBlanks(std::string_view s) {
   const auto b = s.find_first_not_of(' ');
-  if (b == std::string::npos) {
-    s.clear();
-    return;
-  }
-  s.erase(s.find_last_not_of(' ') + 1);
-  s.erase(0, b);
+  return b == std::string_view::npos ? std::string_view() : s.substr(b, s.find_last_not_of(' ') + 1 - b);
 }
 
-void upperAscii(std::string& s) {
+void upperAscii(std::span<char> s) {
   for (char& c : s)
     if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
 }
@@ -132,28 +129,37 @@ bool untouched(const Source& s, std::string_view text) {
   return true;
 }
 
-// The steps below, for a text every step leaves as it is: trimmed, cut and
-// padded where it stands. False, with nothing appended, when the text does
-// not fit (the steps below name the overflow).
-bool appendUntouched(const Field& f, std::string_view text, std::string& out) {
+// The field's steps on its text as read (Windows-1252), appended to out:
+// trimmed, checked as an amount, cut, upper-cased, reduced to the plain form
+// and the bank's characters (only when `reduce`: a text every step keeps is
+// not looked at again), and padded or cut to the width. The character steps
+// replace one byte by one, so they run on the text where it lands in out.
+void appendSteps(const Field& f, std::string_view text, bool reduce, std::string& out) {
   const Source& s = f.source;
   const auto width = static_cast<std::size_t>(f.width);
-  if (s.trim) {
-    const auto b = text.find_first_not_of(' ');
-    text = b == std::string_view::npos ? std::string_view() : text.substr(b, text.find_last_not_of(' ') + 1 - b);
-  }
+  if (s.trim) text = trimBlanks(text);
   if (s.amount && text.find('-') != std::string_view::npos) throw NegativeAmount(f, std::string(text));
   if (s.cut > 0 && text.size() > static_cast<std::size_t>(s.cut)) text = text.substr(0, static_cast<std::size_t>(s.cut));
-  if (text.size() > width) return false;
   const bool numeric = s.kind == SourceKind::counter || s.kind == SourceKind::sequence || s.pad == Pad::zeros;
-  if (numeric) out.append(width - text.size(), '0');
+  const bool overflow = text.size() > width;
+  if (overflow && !numeric) text = text.substr(0, width);
+  const std::size_t start = out.size();
+  if (numeric && !overflow) out.append(width - text.size(), '0');
   const std::size_t at = out.size();
   out.append(text);
-  if (s.upperCase)
-    for (std::size_t i = at; i < out.size(); ++i)
-      if (out[i] >= 'a' && out[i] <= 'z') out[i] = static_cast<char>(out[i] - 'a' + 'A');
+  const std::span<char> chars(out.data() + at, text.size());
+  if (s.upperCase) upperAscii(chars);
+  if (reduce) {
+    if (s.plainText) plainInPlace(chars);
+    // Whatever the steps, only plain characters reach the bank.
+    bankTextInPlace(chars);
+  }
+  if (overflow && numeric) {
+    const std::string shown(chars.begin(), chars.end());
+    out.resize(start);
+    throw FieldOverflow(f, fromWindows1252(shown));
+  }
   if (!numeric) out.append(width - text.size(), ' ');
-  return true;
 }
 
 // The field's text through its steps, appended to out (one byte per
@@ -201,26 +207,13 @@ void appendField(const Field& f, const Emission& e, int column, std::string& out
       break;
     default: read(column >= 0 ? e.row.value(column) : e.row.value(s.text)); break;
   }
-  if (untouched(s, asRead ? *asRead : std::string_view(v)) && appendUntouched(f, asRead ? *asRead : v, out)) return;
-  if (asRead) appendWindows1252(v, *asRead, ' ');
-
-  if (s.trim) trimBlanks(v);
-  if (s.amount && !v.empty() && v.find('-') != std::string::npos) throw NegativeAmount(f, v);
-  if (s.cut > 0 && v.size() > static_cast<std::size_t>(s.cut)) v.resize(static_cast<std::size_t>(s.cut));
-  if (s.upperCase) upperAscii(v);
-  const bool numeric = s.kind == SourceKind::counter || s.kind == SourceKind::sequence || s.pad == Pad::zeros;
-  if (v.size() < width) {
-    if (numeric) v.insert(0, width - v.size(), '0');
-    else v.append(width - v.size(), ' ');
+  std::string_view text = asRead ? *asRead : std::string_view(v);
+  const bool asItStands = untouched(s, text);
+  if (asRead && !asItStands) {
+    appendWindows1252(v, *asRead, ' ');
+    text = v;
   }
-  if (s.plainText) plainInPlace(v);
-  // Whatever the steps, only plain characters reach the bank.
-  bankTextInPlace(v);
-  if (v.size() > width) {
-    if (numeric) throw FieldOverflow(f, fromWindows1252(v));
-    v.resize(width);
-  }
-  out += v;
+  appendSteps(f, text, !asItStands, out);
 }
 
 }  // namespace

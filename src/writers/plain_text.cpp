@@ -21,7 +21,9 @@ std::array<char, 256> buildTable() {
 
 }  // namespace
 
-void plainInPlace(std::string& s) {
+void plainInPlace(std::string& s) { plainInPlace(std::span<char>(s)); }
+
+void plainInPlace(std::span<char> s) {
   static const std::array<char, 256> table = buildTable();
   for (char& c : s) c = table[static_cast<unsigned char>(c)];
 }

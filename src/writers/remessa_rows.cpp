@@ -14,7 +14,6 @@
 #include <tuple>
 #include <unordered_map>
 #include <string_view>
-#include <type_traits>
 #include <utility>
 
 #include "session/finance_rules.hpp"
@@ -544,76 +543,59 @@ class RoutineCache {
  public:
   explicit RoutineCache(Db& db) : db_(db) {}
   Value troca(long long banco, long long codigo) {
-    return memo(troca_, {banco, std::to_string(codigo)}, [&] {
+    return memo(troca_, banco, Value(codigo), Value(), [&](const std::string&) {
       return db_.scalar("SELECT \"orvex_fin.pkg_instrucao_cobranca.troca_instrucao_cobranca\"(:b, :c, 'REM')",
                         {{"b", banco}, {"c", codigo}});
     });
   }
   Value cedente(long long banco, const Value& codigo, const Value& digito) {
-    // The account's code on every row: the same arguments as the row before
-    // are seen without writing out their text.
-    if (lastCedente_.is(banco, codigo, digito)) return lastCedente_.answer;
-    Value answer = memo(cedente_, {banco, codigo.asString() + digito.asString()}, [&](const std::string& c) {
+    return memo(cedente_, banco, codigo, digito, [&](const std::string& c) {
       return db_.scalar("SELECT \"orvex_fin.pkg_remessa.formata_codigo_cedente\"(:b, CAST(:c AS VARCHAR(60)))",
                         {{"b", banco}, {"c", c}});
     });
-    lastCedente_ = {banco, codigo, digito, answer};
-    return answer;
   }
   Value data(long long banco, const Value& data) {
-    if (lastData_.is(banco, data, Value())) return lastData_.answer;
-    Value answer = memo(data_, {banco, data.asString()}, [&] {
+    return memo(data_, banco, data, Value(), [&](const std::string&) {
       return db_.scalar("SELECT \"orvex_fin.pkg_remessa.formata_data_remessa\"(:b, :d)",
                         {{"b", banco}, {"d", data}});
     });
-    lastData_ = {banco, data, Value(), answer};
-    return answer;
   }
 
  private:
-  using Key = std::pair<long long, std::string>;
-  // The rows of a batch mostly repeat the previous row's arguments: the
-  // last answer is checked before the map.
+  // Answers by the bank and the text of the arguments. The rows of a batch
+  // mostly repeat the previous row's arguments: those are compared as cells
+  // (by kind and value, as their text would be) before any text is written.
   struct Memo {
-    std::map<Key, Value> answers;
-    const Key* lastKey = nullptr;
-    const Value* lastValue = nullptr;
+    std::map<std::pair<long long, std::string>, Value> answers;
+    bool hasLast = false;
+    long long lastBanco = 0;
+    Value lastFirst, lastSecond, lastAnswer;
   };
-  template <class F>
-  Value memo(Memo& m, Key key, F&& f) {
-    if (m.lastKey && *m.lastKey == key) return *m.lastValue;
+  static bool same(const Value& a, const Value& b) {
+    if (a.isText() && b.isText()) return a.textView() == b.textView();
+    return !a.isText() && !b.isText() && a.isNull() == b.isNull() && a.isInt() == b.isInt() &&
+           a.isDouble() == b.isDouble() && a.isDate() == b.isDate() && a == b;
+  }
+  // `ask` gets the arguments' text and asks the routine.
+  template <class Ask>
+  Value memo(Memo& m, long long banco, const Value& first, const Value& second, Ask&& ask) {
+    if (m.hasLast && m.lastBanco == banco && same(m.lastFirst, first) && same(m.lastSecond, second))
+      return m.lastAnswer;
+    std::pair<long long, std::string> key{banco, first.asString() + second.asString()};
     auto it = m.answers.find(key);
     if (it == m.answers.end()) {
-      Value v;
-      if constexpr (std::is_invocable_v<F, const std::string&>) v = f(key.second);
-      else v = f();
-      it = m.answers.emplace(std::move(key), std::move(v)).first;
+      Value answer = ask(key.second);
+      it = m.answers.emplace(std::move(key), std::move(answer)).first;
     }
-    m.lastKey = &it->first;
-    m.lastValue = &it->second;
+    m.hasLast = true;
+    m.lastBanco = banco;
+    m.lastFirst = first;
+    m.lastSecond = second;
+    m.lastAnswer = it->second;
     return it->second;
   }
-  // The arguments of the last call and its answer. Cells compare by kind
-  // and value, as their text would.
-  struct Last {
-    bool set = false;
-    long long banco = 0;
-    Value first, second, answer;
-    Last() = default;
-    Last(long long b, Value f, Value s, Value a)
-        : set(true), banco(b), first(std::move(f)), second(std::move(s)), answer(std::move(a)) {}
-    bool is(long long b, const Value& f, const Value& s) const {
-      return set && banco == b && same(first, f) && same(second, s);
-    }
-    static bool same(const Value& a, const Value& b) {
-      if (a.isText() && b.isText()) return a.textView() == b.textView();
-      return !a.isText() && !b.isText() && a.isNull() == b.isNull() && a.isInt() == b.isInt() &&
-             a.isDouble() == b.isDouble() && a.isDate() == b.isDate() && a == b;
-    }
-  };
   Db& db_;
   Memo troca_, cedente_, data_;
-  Last lastCedente_, lastData_;
 };
 
 // What the batch's approved instructions say of each title with an
